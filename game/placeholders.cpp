@@ -1,0 +1,27 @@
+// Minimal forms of the scenes and services that later work replaces.
+#include "game/scenes.h"
+
+#include "game/state.h"
+#include "murmex.h"
+
+unsigned short g_FadeInLevel = 0;
+unsigned short g_FadeOutLevel = 0;
+
+int TitleSceneUpdate() {
+    return 0;
+}
+void TitleSceneDraw() {}
+void SetupSceneUpdate() {}
+void SetupSceneDraw() {}
+void GameScene() {}
+
+void UpdateRecords() {}
+void ClearSplitLog() {}
+void ResetCheckpoint() {}
+
+void DrawFade() {}
+
+void LoadSounds() {}
+void UpdateSound() {
+    gSound.CallByFrame();
+}

@@ -1,0 +1,20 @@
+// The scenes and services that the hooks call. Until each lands in full, its placeholder keeps
+// the scene machine running: the title shows the cleared screen and waits for Escape.
+#pragma once
+
+int TitleSceneUpdate();
+void TitleSceneDraw();
+void SetupSceneUpdate();
+void SetupSceneDraw();
+void GameScene();
+
+void UpdateRecords();
+void ClearSplitLog();
+void ResetCheckpoint();
+
+void DrawFade();
+extern unsigned short g_FadeInLevel;
+extern unsigned short g_FadeOutLevel;
+
+void LoadSounds();
+void UpdateSound();

@@ -1,0 +1,7 @@
+// The process entry of a Windows program: hands over to WinMain with no command line.
+#include "platform/win32.h"
+
+int main() {
+    char emptyCommandLine[] = "";
+    return WinMain(GetModuleHandleA(nullptr), nullptr, emptyCommandLine, SW_SHOWDEFAULT);
+}

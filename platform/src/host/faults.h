@@ -1,0 +1,12 @@
+// Fault injection for the platform calls whose failure the program handles.
+#pragma once
+
+#include "platform/testing.h"
+
+namespace platform {
+
+// True while a test has made this call fail (never under the SDL host).
+bool Faulted(testing::Fault fault);
+HRESULT FaultResultFor(testing::Fault fault);
+
+}  // namespace platform

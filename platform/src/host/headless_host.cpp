@@ -1,0 +1,121 @@
+// No window, no devices: everything the program shows is recorded, everything it reads is
+// scripted through platform/testing.h.
+#include <functional>
+
+#include "host/host.h"
+#include "host/test_state.h"
+
+namespace platform::host {
+namespace {
+
+class HeadlessHost final : public Host {
+public:
+    bool CreateWindow(const std::string& title, int x, int y, int clientWidth,
+                      int clientHeight) override {
+        auto& s = testing_state::Get();
+        std::lock_guard guard(s.lock);
+        s.window = testing::WindowState{};
+        s.window.exists = true;
+        s.window.title = title;
+        s.window.x = x;
+        s.window.y = y;
+        s.window.clientWidth = clientWidth;
+        s.window.clientHeight = clientHeight;
+        return true;
+    }
+
+    void DestroyWindow() override {
+        auto& s = testing_state::Get();
+        std::lock_guard guard(s.lock);
+        s.window.exists = false;
+        s.window.visible = false;
+    }
+
+    void ShowWindow() override {
+        auto& s = testing_state::Get();
+        std::lock_guard guard(s.lock);
+        s.window.visible = true;
+    }
+
+    void SetTitle(const std::string& title) override {
+        auto& s = testing_state::Get();
+        std::lock_guard guard(s.lock);
+        s.window.title = title;
+    }
+
+    void SetFullScreen(bool fullScreen) override {
+        auto& s = testing_state::Get();
+        std::lock_guard guard(s.lock);
+        s.window.fullScreen = fullScreen;
+    }
+
+    void Present(const std::uint32_t* argb, int width, int height) override {
+        auto& s = testing_state::Get();
+        std::function<void(int)> hook;
+        int frame;
+        {
+            std::lock_guard guard(s.lock);
+            s.lastFrame.assign(argb, argb + static_cast<size_t>(width) * height);
+            s.lastFrameWidth = width;
+            s.lastFrameHeight = height;
+            frame = ++s.presentCount;
+            hook = s.frameHook;
+        }
+        if (hook) hook(frame);
+    }
+
+    void PollEvents(std::vector<EventType>& events) override {
+        auto& s = testing_state::Get();
+        std::lock_guard guard(s.lock);
+        for (; s.pendingCloses > 0; --s.pendingCloses) events.push_back(EventType::Close);
+        if (s.focusLostPolls > 0) {
+            if (!s.focusLostDelivered) {
+                s.focusLostDelivered = true;
+                events.push_back(EventType::FocusLost);
+            } else if (--s.focusLostPolls == 0) {
+                events.push_back(EventType::FocusGained);
+            }
+        }
+    }
+
+    void Idle() override {}
+
+    void ReadKeyboard(std::uint8_t keys[256]) override {
+        auto& s = testing_state::Get();
+        std::lock_guard guard(s.lock);
+        for (int i = 0; i < 256; ++i) keys[i] = s.keys[i];
+    }
+
+    int ShowMessageBox(HWND owner, const char* text, const char* caption,
+                       UINT style) override {
+        auto& s = testing_state::Get();
+        std::lock_guard guard(s.lock);
+        s.messageBoxes.push_back({owner, text ? text : "", caption ? caption : "", style});
+        if (!s.messageBoxAnswers.empty()) {
+            int answer = s.messageBoxAnswers.front();
+            s.messageBoxAnswers.pop_front();
+            return answer;
+        }
+        UINT buttons = style & 0xF;
+        return (buttons == MB_YESNOCANCEL || buttons == MB_YESNO) ? IDNO : IDOK;
+    }
+
+    DesktopMode Desktop() override {
+        auto& a = testing_state::Get().adapter;
+        int bits = a.format == D3DFMT_R5G6B5 || a.format == D3DFMT_X1R5G5B5 ? 16 : 32;
+        return {static_cast<int>(a.width), static_cast<int>(a.height),
+                static_cast<int>(a.refreshRate), bits};
+    }
+
+    void SetCursorVisible(bool visible) override {
+        auto& s = testing_state::Get();
+        std::lock_guard guard(s.lock);
+        s.cursorVisible = visible;
+    }
+};
+
+}  // namespace
+
+Host* NewHeadlessHost() { return new HeadlessHost; }
+
+}  // namespace platform::host

@@ -1,0 +1,44 @@
+// What tests script and what the headless host records. Lives for the whole process and is
+// never destroyed, so it works during static construction and destruction alike.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/testing.h"
+
+namespace platform::testing_state {
+
+struct State {
+    std::mutex lock;
+    std::array<bool, static_cast<int>(testing::Fault::Count)> faults{};
+    std::array<HRESULT, static_cast<int>(testing::Fault::Count)> faultResults{};
+    testing::Adapter adapter;
+    std::deque<int> messageBoxAnswers;
+    std::vector<testing::MessageBoxRecord> messageBoxes;
+    std::function<void(int)> frameHook;
+    int presentCount = 0;
+    std::vector<std::uint32_t> lastFrame;
+    int lastFrameWidth = 0;
+    int lastFrameHeight = 0;
+    std::array<std::uint8_t, 256> keys{};
+    int pendingCloses = 0;
+    int focusLostPolls = 0;      // polls left until focus comes back; 0: focused
+    bool focusLostDelivered = false;
+    std::string mutexFolder;
+    testing::WindowState window;
+    bool cursorVisible = true;
+
+    State() { ResetScripts(); }
+    void ResetScripts();
+};
+
+State& Get();
+
+}  // namespace platform::testing_state

@@ -1,0 +1,156 @@
+// The headless control API.
+#include "platform/testing.h"
+
+#include "host/faults.h"
+#include "host/host.h"
+#include "host/test_state.h"
+#include "time/clock.h"
+
+namespace platform::testing_state {
+
+void State::ResetScripts() {
+    faults.fill(false);
+    faultResults.fill(E_FAIL);
+    adapter = testing::Adapter{};
+    messageBoxAnswers.clear();
+    messageBoxes.clear();
+    frameHook = nullptr;
+    presentCount = 0;
+    lastFrame.clear();
+    lastFrameWidth = lastFrameHeight = 0;
+    keys.fill(0);
+    pendingCloses = 0;
+    focusLostPolls = 0;
+    focusLostDelivered = false;
+}
+
+State& Get() {
+    static State* state = new State;  // never destroyed: used during static destruction
+    return *state;
+}
+
+}  // namespace platform::testing_state
+
+namespace platform {
+
+bool Faulted(testing::Fault fault) {
+    if (!host::IsHeadless()) return false;
+    auto& s = testing_state::Get();
+    std::lock_guard guard(s.lock);
+    return s.faults[static_cast<int>(fault)];
+}
+
+HRESULT FaultResultFor(testing::Fault fault) {
+    auto& s = testing_state::Get();
+    std::lock_guard guard(s.lock);
+    return s.faultResults[static_cast<int>(fault)];
+}
+
+}  // namespace platform
+
+namespace platform::testing {
+
+using testing_state::Get;
+
+void Reset() {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    s.ResetScripts();
+}
+
+void SetCounterFrequency(std::int64_t ticksPerSecond) { clock::SetVirtualFrequency(ticksPerSecond); }
+std::int64_t CounterFrequency() { return clock::Frequency(); }
+void AdvanceClock(std::int64_t ticks) { clock::AdvanceVirtual(ticks); }
+std::int64_t ClockTicks() { return clock::PeekTicks(); }
+std::int64_t SleptMilliseconds() { return clock::SleptMilliseconds(); }
+
+void SetFault(Fault fault, bool on) {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    s.faults[static_cast<int>(fault)] = on;
+}
+
+bool FaultSet(Fault fault) { return Faulted(fault); }
+
+void SetFaultResult(Fault fault, HRESULT result) {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    s.faultResults[static_cast<int>(fault)] = result;
+}
+
+HRESULT FaultResult(Fault fault) { return FaultResultFor(fault); }
+
+void SetAdapter(const Adapter& adapter) {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    s.adapter = adapter;
+}
+
+const Adapter& CurrentAdapter() { return Get().adapter; }
+
+void QueueMessageBoxAnswer(int answer) {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    s.messageBoxAnswers.push_back(answer);
+}
+
+const std::vector<MessageBoxRecord>& MessageBoxes() { return Get().messageBoxes; }
+
+WindowState Window() {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    return s.window;
+}
+
+int CursorShowCount();  // defined with the cursor counter
+
+void PressCloseBox() {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    ++s.pendingCloses;
+}
+
+void LoseFocus(int pollsUntilBack) {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    s.focusLostPolls = pollsUntilBack < 1 ? 1 : pollsUntilBack;
+    s.focusLostDelivered = false;
+}
+
+bool HasFocus() {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    return s.focusLostPolls == 0;
+}
+
+void SetMutexFolder(const std::string& folder) {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    s.mutexFolder = folder;
+}
+
+void SetFrameHook(std::function<void(int frame)> hook) {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    s.frameHook = std::move(hook);
+}
+
+int PresentCount() { return Get().presentCount; }
+const std::vector<std::uint32_t>& LastFrame() { return Get().lastFrame; }
+int LastFrameWidth() { return Get().lastFrameWidth; }
+int LastFrameHeight() { return Get().lastFrameHeight; }
+
+void SetKey(int scanCode, bool down) {
+    if (scanCode < 0 || scanCode > 255) return;
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    s.keys[scanCode] = down ? 0x80 : 0;
+}
+
+void ReleaseAllKeys() {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    s.keys.fill(0);
+}
+
+}  // namespace platform::testing

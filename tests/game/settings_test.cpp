@@ -1,0 +1,65 @@
+#include <unistd.h>
+
+#include <string>
+
+#include "game/settings.h"
+#include "game/state.h"
+#include "gtest/gtest.h"
+#include "support/files.h"
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(chdir(folder.Path().c_str()), 0);
+        g_WindowSize = g_KeyType = g_PadType = g_TimerDisplay = 9;
+    }
+    testsupport::TempFolder folder;
+};
+
+TEST_F(SettingsTest, AMissingFileGivesTheDefaults) {
+    LoadSettings();
+    EXPECT_EQ(g_WindowSize, WINDOW_640X480);
+    EXPECT_EQ(g_KeyType, 0);
+    EXPECT_EQ(g_PadType, 0);
+    EXPECT_EQ(g_TimerDisplay, 0);
+}
+
+TEST_F(SettingsTest, ReadsWhatTheFileHoldsAndKeepsTheRest) {
+    struct Case {
+        std::string bytes;
+        std::uint16_t window, key, pad, timer;
+    };
+    const Case cases[] = {
+        {std::string("\1\0\2\0\3\0\1\0", 8), 1, 2, 3, 1},
+        {std::string("\3\0\1\0", 4), 3, 1, 0, 9},  // short: pad keeps 9, which reads as 0
+        {std::string("\3\0\1\0\4\0", 6), 3, 1, 0, 9},           // pad type 4 is not allowed
+        {std::string("\5\0\7\0\1\0\0\0extra", 13), 5, 7, 1, 0},  // others are not checked
+        {std::string("\2", 1), 9, 9, 0, 9},                      // half a field is not read
+    };
+    for (const Case& c : cases) {
+        g_WindowSize = g_KeyType = g_PadType = g_TimerDisplay = 9;
+        testsupport::WriteFile("config.ini", c.bytes);
+        LoadSettings();
+        EXPECT_EQ(g_WindowSize, c.window);
+        EXPECT_EQ(g_KeyType, c.key);
+        EXPECT_EQ(g_PadType, c.pad);
+        EXPECT_EQ(g_TimerDisplay, c.timer);
+    }
+}
+
+TEST_F(SettingsTest, SavesFourLittleEndianWords) {
+    g_WindowSize = 3;
+    g_KeyType = 2;
+    g_PadType = 1;
+    g_TimerDisplay = 0x0102;
+    SaveSettings();
+    EXPECT_EQ(testsupport::ReadFile("config.ini"), std::string("\3\0\2\0\1\0\2\1", 8));
+    g_WindowSize = g_KeyType = g_PadType = g_TimerDisplay = 0;
+    LoadSettings();
+    EXPECT_EQ(g_WindowSize, 3);
+    EXPECT_EQ(g_TimerDisplay, 0x0102);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#include "support/child_process.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/win32.h"
+#include "support/files.h"
+
+namespace testsupport {
+
+ChildResult RunProgram(const std::string& folder, const std::function<void()>& prepare,
+                       const std::function<void(int result)>& finish, int timeLimitSeconds) {
+    ChildResult result;
+    pid_t pid = fork();
+    if (pid < 0) return result;
+    if (pid == 0) {
+        alarm(static_cast<unsigned>(timeLimitSeconds));
+        if (chdir(folder.c_str()) != 0) _exit(200);
+        if (prepare) prepare();
+        char commandLine[] = "";
+        int code = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
+        if (finish) finish(code);
+        std::exit(code);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    result.exited = WIFEXITED(status);
+    result.exitCode = result.exited ? WEXITSTATUS(status) : -1;
+    result.log = ReadFile(folder + "/DEBUG.TXT");
+    return result;
+}
+
+}  // namespace testsupport

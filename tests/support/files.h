@@ -1,0 +1,30 @@
+// Files for tests: temporary folders, whole-file reads, code page 932 texts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh folder under the system's temporary folder, removed with its contents at the end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+// UTF-8 text as code page 932 bytes, as the program's literals are.
+std::string Cp932(const std::string& utf8);
+// Lines joined with CR LF after each, the way the log writes them, in code page 932.
+std::string LogText(const std::vector<std::string>& utf8Lines);
+
+}  // namespace testsupport
