@@ -1,0 +1,63 @@
+// One of the engine's 256 sound slots: a DirectSound buffer filled by a reader (the whole
+// sound, or a ten-second ring for a stream), or a mark that a MIDI song has its number.
+#pragma once
+
+#include <cstdint>
+
+#include "audio_file.h"
+#include "platform/directsound.h"
+#include "platform/winmm.h"
+
+using u32 = std::uint32_t;
+
+enum SlotState { SLOT_STOPPED = 0, SLOT_PAUSED = 1, SLOT_PLAYING = 2 };
+
+class CSoundSlot {
+public:
+    bool Load(const char* file, IDirectSound* device);
+    bool Unload();
+    void Release();  // closes and frees the reader and releases the buffer, if any
+    void Start(u32 priority);
+    void StopBuffer();
+    bool Pause();
+    bool Resume();
+    u32 GetPlayingTimeMs();
+    bool SeekToTime(u32 ms);
+
+    // Streaming.
+    bool FillFromStart();
+    void UpdateStream();
+    void RefillAt(u32 ms);
+
+    bool HasBufferOrMidi() const { return buffer != nullptr || midi; }
+
+    CTIAudioFile* reader = nullptr;
+    bool stream = false;
+    bool loop = false;
+    bool midi = false;
+    bool refillForced = false;
+    int state = SLOT_STOPPED;
+    u32 bufferBytes = 0;
+    u32 lastWriteCursor = 0;
+    u32 writeOffset = 0;
+    u32 carry = 0;
+    u32 bytesDelivered = 0;
+    u32 dataBytes = 0;
+    u32 durationMs = 0;
+    u32 startTime = 0;
+    u32 pausedPlayCursor = 0;
+    u32 pausedMs = 0;
+    u32 playPriority = 0;
+    u32 lastRefillTime = 0;  // each stream keeps its own refill clock
+    bool refilledOnce = false;
+    IDirectSoundBuffer* buffer = nullptr;
+
+private:
+    u32 AverageBytesPerSecond() const;
+    u32 BlockAlign() const;
+    unsigned long ReadInto(long position, void* to, unsigned long bytes);
+};
+
+// The extension that selects a reader: the text after the last '.' among the name's last
+// nine characters, or those nine characters when there is no '.'.
+const char* ExtensionOf(const char* file);
