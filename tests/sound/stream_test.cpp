@@ -1,0 +1,153 @@
+// Streamed slots: a ten-second ring refilled by CallByFrame, checked sample by sample in the
+// captured mix.
+#include <gtest/gtest.h>
+
+#include "murmex.h"
+#include "platform/testing_audio.h"
+#include "sound_fixtures.h"
+
+namespace {
+
+using namespace soundtest;
+
+class StreamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetHost();
+        EnsureWindow();
+        ASSERT_TRUE(gSound.Initialize(false));
+    }
+    void TearDown() override { gSound.Deinitialize(); }
+
+    // Plays for `ms` in steps of `step` ms, calling CallByFrame after each; returns the mix.
+    std::vector<std::int16_t> Run(int ms, int step = 100) {
+        std::vector<std::int16_t> all;
+        for (int t = 0; t < ms; t += step) {
+            auto part = AdvanceAndMix(step);
+            all.insert(all.end(), part.begin(), part.end());
+            gSound.CallByFrame();
+        }
+        return all;
+    }
+
+    TempFolder folder;
+};
+
+// Every sample of channel `channel` of `mix` from `from` on continues `data` (mono 16-bit,
+// looping) without a gap; returns the number of frames checked.
+std::size_t ExpectContinues(const std::vector<std::int16_t>& mix, int channel, std::size_t from,
+                            const Pcm& data, std::size_t dataFrame) {
+    std::size_t frames = data.Frames();
+    std::size_t checked = 0;
+    for (std::size_t f = from; f < mix.size() / 2; ++f, ++checked) {
+        std::size_t at = (dataFrame + (f - from)) % frames;
+        if (mix[2 * f + channel] != Sample16(data, at, 0)) {
+            ADD_FAILURE() << "frame " << f << " differs from data frame " << at;
+            break;
+        }
+    }
+    return checked;
+}
+
+TEST_F(StreamTest, ALoopingStreamDeliversEveryPassWithoutGaps) {
+    Pcm data = Noise(1, 16, 44100, 44100 * 25, 21);  // 25 seconds
+    std::string path = folder.File("long.wav");
+    Write(path, MakeWav(data));
+    ASSERT_TRUE(gSound.Load(0, path.c_str(), true, nullptr));
+    ASSERT_TRUE(gSound.Play(0, true));
+    auto mix = Run(60000);
+    EXPECT_EQ(ExpectContinues(mix, 0, 0, data, 0), 44100u * 60);
+    EXPECT_EQ(gSound.GetPlayingTimeByMSec(0), 60000u);  // counts on across passes
+}
+
+TEST_F(StreamTest, AShortLoopingStreamFillsItsRingWithRepeats) {
+    Pcm data = Noise(1, 16, 44100, 44100 * 3 + 17, 5);
+    std::string path = folder.File("short.wav");
+    Write(path, MakeWav(data));
+    ASSERT_TRUE(gSound.Load(1, path.c_str(), true, nullptr));
+    ASSERT_TRUE(gSound.Play(1, true));
+    auto mix = Run(25000, 250);
+    EXPECT_EQ(ExpectContinues(mix, 0, 0, data, 0), 44100u * 25);
+}
+
+TEST_F(StreamTest, TwoStreamsAreBothRefilled) {
+    Pcm a = Noise(1, 16, 44100, 44100 * 12, 1);
+    Pcm b = Noise(1, 16, 44100, 44100 * 13, 2);
+    Write(folder.File("a.wav"), MakeWav(a));
+    Write(folder.File("b.wav"), MakeWav(b));
+    ASSERT_TRUE(gSound.Load(0, folder.File("a.wav").c_str(), true, nullptr));
+    ASSERT_TRUE(gSound.Load(1, folder.File("b.wav").c_str(), true, nullptr));
+    gSound.CtrlPan(0, -10000);  // a on the left only
+    gSound.CtrlPan(1, 10000);   // b on the right only
+    gSound.Play(0, true);
+    gSound.Play(1, true);
+    auto mix = Run(30000, 50);
+    EXPECT_EQ(ExpectContinues(mix, 0, 0, a, 0), 44100u * 30);
+    EXPECT_EQ(ExpectContinues(mix, 1, 0, b, 0), 44100u * 30);
+}
+
+TEST_F(StreamTest, SeekToAFractionKeepsALoopingStreamGoing) {
+    Pcm data = Noise(1, 16, 44100, 44100 * 12, 8);
+    Write(folder.File("s.wav"), MakeWav(data));
+    ASSERT_TRUE(gSound.Load(2, folder.File("s.wav").c_str(), true, nullptr));
+    gSound.Play(2, true);
+    Run(3000);
+    ASSERT_TRUE(gSound.SeekToTime(2, 2500));
+    EXPECT_EQ(gSound.GetPlayingTimeByMSec(2), 2500u);
+    // The write cursor's 10 ms lead still holds the old audio; from there on the data
+    // continues at 2.5 s, across the end and around again.
+    auto mix = Run(40000);
+    EXPECT_EQ(ExpectContinues(mix, 0, 441, data, 44100 * 5 / 2), 44100u * 40 - 441);
+}
+
+TEST_F(StreamTest, PauseAndResumeContinueWhereTheStreamWas) {
+    Pcm data = Noise(1, 16, 44100, 44100 * 15, 4);
+    Write(folder.File("p.wav"), MakeWav(data));
+    ASSERT_TRUE(gSound.Load(3, folder.File("p.wav").c_str(), true, nullptr));
+    gSound.Play(3, true);
+    Run(4000);
+    ASSERT_TRUE(gSound.Pause(3));
+    EXPECT_EQ(gSound.GetPlayingTimeByMSec(3), 4000u);
+    auto silent = Run(3000);
+    for (auto s : silent) ASSERT_EQ(s, 0);
+    ASSERT_TRUE(gSound.Resume(3));
+    auto mix = Run(20000);
+    EXPECT_EQ(ExpectContinues(mix, 0, 0, data, 44100 * 4), 44100u * 20);
+    EXPECT_EQ(gSound.GetPlayingTimeByMSec(3), 24000u);
+}
+
+TEST_F(StreamTest, ANonLoopingStreamStopsAtTheFirstServiceAfterItsEnd) {
+    Pcm data = Noise(1, 16, 44100, 44100 * 2, 6);
+    Write(folder.File("once.wav"), MakeWav(data));
+    ASSERT_TRUE(gSound.Load(4, folder.File("once.wav").c_str(), true, nullptr));
+    gSound.Play(4, false);
+    auto mix = Run(2000);
+    EXPECT_EQ(ExpectContinues(mix, 0, 0, data, 0), 44100u * 2);
+    mix = Run(1000);
+    for (auto s : mix) ASSERT_EQ(s, 0);
+    EXPECT_FALSE(gSound.Pause(4));  // stopped, not playing
+}
+
+TEST_F(StreamTest, SlowFormatsSeekAndOggStreamsLoop) {
+    // 8 kHz 8-bit mono: a ring of 80000 bytes, smaller than the usual seek fill.
+    Pcm slow = Noise(1, 8, 8000, 8000 * 4, 3);
+    Write(folder.File("slow.wav"), MakeWav(slow));
+    ASSERT_TRUE(gSound.Load(5, folder.File("slow.wav").c_str(), true, nullptr));
+    gSound.Play(5, true);
+    Run(1000);
+    EXPECT_TRUE(gSound.SeekToTime(5, 3000));
+    EXPECT_EQ(gSound.GetPlayingTimeByMSec(5), 3000u);
+    gSound.Stop(5);
+
+    std::string ogg = folder.File("m.ogg");
+    Write(ogg, MakeOgg(1, 44100, 1.5));
+    std::vector<std::int16_t> decoded = DecodeOgg(ogg);
+    Pcm expected{1, 16, 44100,
+                 std::string(reinterpret_cast<const char*>(decoded.data()), decoded.size() * 2)};
+    ASSERT_TRUE(gSound.Load(6, ogg.c_str(), true, nullptr));
+    gSound.Play(6, true);
+    auto mix = Run(12000);
+    EXPECT_EQ(ExpectContinues(mix, 0, 0, expected, 0), 44100u * 12);
+}
+
+}  // namespace
