@@ -41,10 +41,10 @@ double CXFps::Wait() {
         now = Counter();
         elapsed = now - last;
         if (elapsed > period) break;
-        // Sleep through most of what is left instead of spinning on the counter; the last
-        // two milliseconds are spun so the deadline is kept to the tick.
+        // Sleep through most of what is left instead of spinning on the counter; only the
+        // last millisecond or two is spun, so the deadline is still kept to the tick.
         std::int64_t leftMs = (period - elapsed) * 1000 / frequency;
-        if (leftMs > 2) Sleep(static_cast<DWORD>(leftMs - 2));
+        if (leftMs >= 2) Sleep(static_cast<DWORD>(leftMs - 1));
     }
     measuredFps = static_cast<double>(frequency) / static_cast<double>(elapsed) + 0.5;
     last = now;

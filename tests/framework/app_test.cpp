@@ -49,9 +49,12 @@ const std::vector<std::string> kDevice = {
 };
 
 const std::vector<std::string> kKeyboard = {
-    "DirectInput8Create\t\t: Keyboard Succeeded", "CreateDevice\t\t: Keyboard Succeeded",
-    "SetDataFormat\t\t: Keyboard Succeeded",      "SetCooperativeLevel\t: Keyboard Succeeded",
-    "CXKey::SetupKey\t\t: Succeeded",             "CXKey::Init\t\t: Succeeded",
+    "DirectInput8Create\t\t: Keyboard Succeeded",
+    "CreateDevice\t\t: Keyboard Succeeded",
+    "SetDataFormat\t\t: Keyboard Succeeded",
+    "SetCooperativeLevel\t: Keyboard Succeeded",
+    "CXKey::SetupKey\t\t: Succeeded",
+    "CXKey::Init\t\t: Succeeded",
 };
 
 const std::vector<std::string> kShutdown = {
@@ -174,15 +177,17 @@ TEST_F(AppTest, AFailedDeviceEndsWithMinusOneAndNoShutDown) {
 
     r = Run([] { SetFault(Fault::Direct3DCreate9); });
     EXPECT_EQ(r.exitCode, 255);
-    EXPECT_EQ(r.log, LogText(Join({kStart,
-                                   {kDevice[0], "Direct3DCreate9\t\t: Failed",
-                                    "CXD3D::InitD3D\t\t: Failed"}})));
+    EXPECT_EQ(
+        r.log,
+        LogText(Join(
+            {kStart, {kDevice[0], "Direct3DCreate9\t\t: Failed", "CXD3D::InitD3D\t\t: Failed"}})));
 }
 
 TEST_F(AppTest, PostStartUpFailingShutsDownSafelyWithOne) {
     auto r = Run([] { CurrentHooks().postStartUp = [] { return -1; }; });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.log, LogText(Join({kStart, kDevice,
+    EXPECT_EQ(r.log, LogText(Join({kStart,
+                                   kDevice,
                                    {"//----------------Exit Safely----------------------"},
                                    kShutdown})));
     EXPECT_TRUE(Reported("window exists hidden"));
@@ -190,9 +195,8 @@ TEST_F(AppTest, PostStartUpFailingShutsDownSafelyWithOne) {
 }
 
 TEST_F(AppTest, MainLoopAskingToQuitPresentsThatFrameThenShutsDown) {
-    auto r = Run([] {
-        CurrentHooks().mainLoop = [] { return testprogram::MainLoopCalls() == 3 ? 1 : 0; };
-    });
+    auto r = Run(
+        [] { CurrentHooks().mainLoop = [] { return testprogram::MainLoopCalls() == 3 ? 1 : 0; }; });
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.log, LogText(Join({kStart, kDevice, kKeyboard, kShutdown})));
     EXPECT_TRUE(Reported("presents 3"));
@@ -209,7 +213,9 @@ TEST_F(AppTest, TheCloseBoxDestroysTheWindowBeforeCleanUp) {
     });
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.log,
-              LogText(Join({kStart, kDevice, kKeyboard,
+              LogText(Join({kStart,
+                            kDevice,
+                            kKeyboard,
                             {"//---------------- WM_DESTROY Dispatched----------------------"},
                             kShutdown})));
     EXPECT_TRUE(Reported("presents 2"));
@@ -224,11 +230,18 @@ TEST_F(AppTest, NoFrameRunsWhileTheWindowIsInactive) {
             if (frame == 5) platform::testing::PressCloseBox();
         });
         CurrentHooks().mainLoop = [] {
-            // Every frame after the focus came back runs after at least 50 idle polls.
+            if (!platform::testing::HasFocus()) g_App.Log("test: a frame without focus");
             return 0;
         };
     });
     EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.log.find("without focus"), std::string::npos);
+    EXPECT_EQ(r.log,
+              LogText(Join({kStart,
+                            kDevice,
+                            kKeyboard,
+                            {"//---------------- WM_DESTROY Dispatched----------------------"},
+                            kShutdown})));
     EXPECT_TRUE(Reported("presents 5"));
     EXPECT_TRUE(Reported("mainloops 5"));
 }

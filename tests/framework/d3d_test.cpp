@@ -159,10 +159,12 @@ TEST_F(D3DTest, DeviceCreationFallsBackInItsOrder) {
     };
     const Case cases[] = {
         {{Fault::CreateDeviceHalHardware}, 0, "CreateDevice\t\t: HAL & SoftWare T&L"},
-        {{Fault::CreateDeviceHalHardware, Fault::CreateDeviceHalSoftware}, 0,
+        {{Fault::CreateDeviceHalHardware, Fault::CreateDeviceHalSoftware},
+         0,
          "CreateDevice\t\t: REF & SoftWare T&L"},
         {{Fault::CreateDeviceHalHardware, Fault::CreateDeviceHalSoftware, Fault::CreateDeviceRef},
-         -1, "CreateDevice\t\t: Failed"},
+         -1,
+         "CreateDevice\t\t: Failed"},
     };
     for (const Case& c : cases) {
         platform::testing::Reset();
@@ -183,9 +185,9 @@ TEST_F(D3DTest, EarlyFailuresEndTheSetUp) {
     platform::testing::Reset();
     SetFault(Fault::GetAdapterDisplayMode);
     EXPECT_EQ(Init(false, lines), -1);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Direct3DCreate9\t\t: Succeeded",
-                                               "GetAdapterDisplayMode\t: Failed",
-                                               "CXD3D::Destroy"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Direct3DCreate9\t\t: Succeeded",
+                                        "GetAdapterDisplayMode\t: Failed", "CXD3D::Destroy"}));
 }
 
 TEST_F(D3DTest, DestroyTwiceReleasesOnce) {

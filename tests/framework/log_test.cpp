@@ -29,8 +29,10 @@ TEST_F(LogTest, LinesEndInCrLfAndKeepTheirTabsAndBytes) {
     base.Log("two\nlines");
     std::string japanese = testsupport::Cp932("初期化します");
     base.Log("%s", japanese.c_str());
-    EXPECT_EQ(ReadFile("DEBUG.TXT"), "CXD3D::InitD3D\t\t: Succeeded\r\nResolution\t\t: 320x240\r\n"
-                                     "two\r\nlines\r\n" + japanese + "\r\n");
+    EXPECT_EQ(ReadFile("DEBUG.TXT"),
+              "CXD3D::InitD3D\t\t: Succeeded\r\nResolution\t\t: 320x240\r\n"
+              "two\r\nlines\r\n" +
+                  japanese + "\r\n");
 }
 
 TEST_F(LogTest, DeleteLogStartsAnewAndAFileDeletedMeanwhileIsRecreated) {

@@ -27,7 +27,9 @@ namespace testprogram {
 namespace {
 int g_mainLoopCalls = 0;
 
-int Call(const std::function<int()>& hook, int otherwise) { return hook ? hook() : otherwise; }
+int Call(const std::function<int()>& hook, int otherwise) {
+    return hook ? hook() : otherwise;
+}
 }  // namespace
 
 Hooks& CurrentHooks() {
@@ -35,7 +37,9 @@ Hooks& CurrentHooks() {
     return hooks;
 }
 
-int MainLoopCalls() { return g_mainLoopCalls; }
+int MainLoopCalls() {
+    return g_mainLoopCalls;
+}
 
 }  // namespace testprogram
 

@@ -37,8 +37,8 @@ TEST(WindowArithmetic, TheFourWindowModesStandAtTheirPositionsWithTheirClientSiz
     struct Mode {
         int x, y, width, height;
     };
-    const Mode modes[] = {{440, 330, 160, 120}, {360, 270, 320, 240}, {200, 150, 640, 480},
-                          {0, 0, 960, 720}};
+    const Mode modes[] = {
+        {440, 330, 160, 120}, {360, 270, 320, 240}, {200, 150, 640, 480}, {0, 0, 960, 720}};
     for (const Mode& m : modes) {
         CApp app;
         app.SetWindow("Corvalt", m.x, m.y, m.width, m.height);

@@ -25,8 +25,8 @@ void Report(const std::string& path) {
                 (box.owner ? " owned" : " unowned") + "\n";
     auto w = platform::testing::Window();
     text += "window " + std::to_string(w.x) + "," + std::to_string(w.y) + " " +
-            std::to_string(w.clientWidth) + "x" + std::to_string(w.clientHeight) + " [" +
-            w.title + "]" + (w.fullScreen ? " full" : " windowed") + "\n";
+            std::to_string(w.clientWidth) + "x" + std::to_string(w.clientHeight) + " [" + w.title +
+            "]" + (w.fullScreen ? " full" : " windowed") + "\n";
     text += "presents " + std::to_string(platform::testing::PresentCount()) + "\n";
     testsupport::WriteFile(path, text);
 }
@@ -60,8 +60,8 @@ protected:
 TEST_F(ProgramTest, ANormalRunLogsExactlyTheGoldenLog) {
     auto r = Run(IDNO, EscapeAfter(3));
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.log, testsupport::ReadFile(std::string(CORVALT_TEST_DATA) +
-                                           "/golden/normal_run.log"));
+    EXPECT_EQ(r.log,
+              testsupport::ReadFile(std::string(CORVALT_TEST_DATA) + "/golden/normal_run.log"));
     EXPECT_TRUE(seen.Has("presents 4")) << seen.report;
 }
 

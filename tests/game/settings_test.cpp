@@ -33,8 +33,8 @@ TEST_F(SettingsTest, ReadsWhatTheFileHoldsAndKeepsTheRest) {
     };
     const Case cases[] = {
         {std::string("\1\0\2\0\3\0\1\0", 8), 1, 2, 3, 1},
-        {std::string("\3\0\1\0", 4), 3, 1, 0, 9},  // short: pad keeps 9, which reads as 0
-        {std::string("\3\0\1\0\4\0", 6), 3, 1, 0, 9},           // pad type 4 is not allowed
+        {std::string("\3\0\1\0", 4), 3, 1, 0, 9},      // short: pad keeps 9, which reads as 0
+        {std::string("\3\0\1\0\4\0", 6), 3, 1, 0, 9},  // pad type 4 is not allowed
         {std::string("\5\0\7\0\1\0\0\0extra", 13), 5, 7, 1, 0},  // others are not checked
         {std::string("\2", 1), 9, 9, 0, 9},                      // half a field is not read
     };
