@@ -1,6 +1,7 @@
 #include "framework/app.h"
 #include "gtest/gtest.h"
 #include "platform/testing.h"
+#include "support/files.h"
 
 namespace {
 
@@ -52,6 +53,26 @@ TEST(WindowArithmetic, TheFourWindowModesStandAtTheirPositionsWithTheirClientSiz
         EXPECT_EQ(window.title, "Corvalt");
         DestroyWindow(app.hWnd);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BaseMessageLoop, AGetMessageErrorIsShownAndEndsTheLoopWithoutDispatching) {
+    platform::testing::Reset();
+    CApp app;
+    ASSERT_NE(app.RegisterWindowClass(), 0);
+    ASSERT_TRUE(app.CreateAppWindow());
+    PostMessageA(app.hWnd, WM_USER, 5, 0);
+    // The posted message is dispatched; then the empty headless queue answers -1.
+    EXPECT_EQ(app.MessageLoop(), 5);
+    const auto& boxes = platform::testing::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, testsupport::Cp932("GetMessageエラー"));
+    EXPECT_EQ(boxes[0].caption, "Error");
+    EXPECT_EQ(boxes[0].owner, nullptr);
+    DestroyWindow(app.hWnd);
 }
 
 }  // namespace
