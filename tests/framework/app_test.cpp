@@ -48,6 +48,14 @@ const std::vector<std::string> kDevice = {
     "CXFont::Init\t\t: Succeeded",
 };
 
+// The first frame sets up the pads, the keyboard and the mouse, in that order.
+const std::vector<std::string> kPads = {
+    "DirectInput8Create\t\t: GamePad Succeeded",
+    "EnumDevices\t\t: GamePad Succeeded",
+    "Usable GamePad\t\t: 0",
+    "CXPad::Init\t\t: Succeeded",
+};
+
 const std::vector<std::string> kKeyboard = {
     "DirectInput8Create\t\t: Keyboard Succeeded",
     "CreateDevice\t\t: Keyboard Succeeded",
@@ -55,6 +63,12 @@ const std::vector<std::string> kKeyboard = {
     "SetCooperativeLevel\t: Keyboard Succeeded",
     "CXKey::SetupKey\t\t: Succeeded",
     "CXKey::Init\t\t: Succeeded",
+};
+
+const std::vector<std::string> kMouse = {
+    "DirectInput8Create\t\t: Mouse Succeeded", "CreateDevice\t\t: Mouse Succeeded",
+    "SetDataFormat\t\t: Mouse Succeeded",      "SetCooperativeLevel\t: Mouse Succeeded",
+    "SetProperty\t\t: Mouse Succeeded",        "CXMouse::Init\t\t: Succeeded",
 };
 
 const std::vector<std::string> kShutdown = {
@@ -198,7 +212,7 @@ TEST_F(AppTest, MainLoopAskingToQuitPresentsThatFrameThenShutsDown) {
     auto r = Run(
         [] { CurrentHooks().mainLoop = [] { return testprogram::MainLoopCalls() == 3 ? 1 : 0; }; });
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.log, LogText(Join({kStart, kDevice, kKeyboard, kShutdown})));
+    EXPECT_EQ(r.log, LogText(Join({kStart, kDevice, kPads, kKeyboard, kMouse, kShutdown})));
     EXPECT_TRUE(Reported("presents 3"));
     EXPECT_TRUE(Reported("mainloops 3"));
     EXPECT_TRUE(Reported("window exists shown"));
@@ -215,7 +229,9 @@ TEST_F(AppTest, TheCloseBoxDestroysTheWindowBeforeCleanUp) {
     EXPECT_EQ(r.log,
               LogText(Join({kStart,
                             kDevice,
+                            kPads,
                             kKeyboard,
+                            kMouse,
                             {"//---------------- WM_DESTROY Dispatched----------------------"},
                             kShutdown})));
     EXPECT_TRUE(Reported("presents 2"));
@@ -239,7 +255,9 @@ TEST_F(AppTest, NoFrameRunsWhileTheWindowIsInactive) {
     EXPECT_EQ(r.log,
               LogText(Join({kStart,
                             kDevice,
+                            kPads,
                             kKeyboard,
+                            kMouse,
                             {"//---------------- WM_DESTROY Dispatched----------------------"},
                             kShutdown})));
     EXPECT_TRUE(Reported("presents 5"));

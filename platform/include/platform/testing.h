@@ -61,6 +61,18 @@ enum class Fault {
     DirectSoundCreate,
     MidiOutOpen,
     TimerCreate,
+    // Pads and mouse
+    PadEnumDevices,
+    PadSetDataFormat,
+    PadSetCooperativeLevel,
+    PadGetCapabilities,
+    PadEnumObjects,
+    PadSetRange,
+    PadSetAxisMode,
+    MouseSetDataFormat,
+    MouseSetCooperativeLevel,
+    MouseSetAxisMode,
+    MouseAcquire,
     Count
 };
 void SetFault(Fault fault, bool on = true);
@@ -77,8 +89,8 @@ struct Adapter {
     D3DFORMAT format = D3DFMT_X8R8G8B8;
     DWORD vertexShaderVersion = D3DVS_VERSION(3, 0);
     DWORD pixelShaderVersion = D3DPS_VERSION(3, 0);
-    bool multiSample2 = true;       // 2-sample antialiasing for the back buffer format
-    bool multiSampleD16 = true;     // ... and for the D16 depth format
+    bool multiSample2 = true;    // 2-sample antialiasing for the back buffer format
+    bool multiSampleD16 = true;  // ... and for the D16 depth format
     bool renderTargetTextures = true;
 };
 void SetAdapter(const Adapter& adapter);
@@ -87,7 +99,7 @@ const Adapter& CurrentAdapter();
 // ---- Message boxes --------------------------------------------------------------------------
 struct MessageBoxRecord {
     HWND owner;
-    std::string text;     // the bytes the program passed (code page 932)
+    std::string text;  // the bytes the program passed (code page 932)
     std::string caption;
     UINT style;
 };
@@ -101,7 +113,7 @@ struct WindowState {
     bool visible = false;
     bool fullScreen = false;
     std::string title;
-    int x = 0, y = 0;                 // outer position
+    int x = 0, y = 0;  // outer position
     int clientWidth = 0, clientHeight = 0;
 };
 WindowState Window();
@@ -127,5 +139,34 @@ int LastFrameHeight();
 // ---- Keyboard -------------------------------------------------------------------------------
 void SetKey(int scanCode, bool down);
 void ReleaseAllKeys();
+
+// ---- Pads and mouse -----------------------------------------------------------------------
+// No controller is attached until a test attaches one; the program finds those attached when
+// its pads are set up.
+struct ScriptedPad {
+    std::string name = "Test Pad";
+    int axes = 2;      // 0..8
+    int buttons = 12;  // 0..32
+    int povs = 0;      // 0..4
+};
+// Returns the pad's number for the calls below: 0 for the first attached, and so on.
+int AttachPad(const ScriptedPad& pad = {});
+// An axis value from -32768 to 32767, 0 centred, before the device scales it to its range.
+void SetPadAxis(int pad, int axis, int value);
+// Buttons count from 0.
+void SetPadButton(int pad, int button, bool down);
+// An unplugged controller is not listed and its reads fail; plugged in again it reads again.
+void UnplugPad(int pad, bool unplugged = true);
+// The pad faults hit only this pad's device; -1 (the default): every pad.
+void SetPadFaultTarget(int pad);
+// How often the program asked to acquire this pad's device.
+int PadAcquireCalls(int pad);
+
+// Motion and wheel reach the program at its next read of the mouse.
+void MoveMouse(int dx, int dy);
+// 120 a notch, positive away from the user.
+void TurnMouseWheel(int delta);
+// 0 left, 1 right, 2 middle, 3..7 the extra buttons.
+void SetMouseButton(int button, bool down);
 
 }  // namespace platform::testing

@@ -1,13 +1,19 @@
 // DirectInput 8: the interface, the device GUIDs and the standard data formats.
+#include <cstring>
+
 #include "d3d9/ref_counted.h"
 #include "dinput8/devices.h"
 #include "host/faults.h"
 #include "platform/directinput8.h"
 
-const GUID IID_IDirectInput8A = {0xBF798030, 0x483A, 0x4DA2, {0xAA, 0x99, 0x5D, 0x64, 0xED, 0x36, 0x97, 0x00}};
-const GUID GUID_SysKeyboard = {0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-const GUID GUID_SysMouse = {0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-const GUID GUID_Joystick = {0x6F1D2B70, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+const GUID IID_IDirectInput8A = {
+    0xBF798030, 0x483A, 0x4DA2, {0xAA, 0x99, 0x5D, 0x64, 0xED, 0x36, 0x97, 0x00}};
+const GUID GUID_SysKeyboard = {
+    0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+const GUID GUID_SysMouse = {
+    0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+const GUID GUID_Joystick = {
+    0x6F1D2B70, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 
 // The formats are told apart by identity; their sizes are those of the states they read.
 const DIDATAFORMAT c_dfDIKeyboard = {sizeof(DIDATAFORMAT), 16, 2, 256, 0, nullptr};
@@ -28,12 +34,50 @@ public:
             *device = NewKeyboard();
             return DI_OK;
         }
+        if (guid == GUID_SysMouse) {
+            if (Faulted(testing::Fault::MouseCreateDevice))
+                return FaultResultFor(testing::Fault::MouseCreateDevice);
+            *device = NewMouse();
+            return DI_OK;
+        }
+        int id = PadIdOf(guid);
+        if (id >= 0) {
+            if (FaultHitsPad(testing::Fault::PadCreateDevice, id))
+                return FaultResultFor(testing::Fault::PadCreateDevice);
+            for (const host::PadInfo& pad : host::Current().AttachedPads()) {
+                if (pad.id != id) continue;
+                *device = NewPad(pad);
+                return DI_OK;
+            }
+        }
         return DIERR_DEVICENOTREG;
     }
 
-    HRESULT EnumDevices(DWORD, LPDIENUMDEVICESCALLBACKA callback, LPVOID, DWORD) override {
-        return callback ? DI_OK : DIERR_INVALIDPARAM;
+    // Only game controllers are listed: nothing asks for the other classes.
+    HRESULT EnumDevices(DWORD deviceClass, LPDIENUMDEVICESCALLBACKA callback, LPVOID context,
+                        DWORD) override {
+        if (callback == nullptr) return DIERR_INVALIDPARAM;
+        if (deviceClass != DI8DEVCLASS_GAMECTRL && deviceClass != DI8DEVCLASS_ALL) return DI_OK;
+        if (Faulted(testing::Fault::PadEnumDevices))
+            return FaultResultFor(testing::Fault::PadEnumDevices);
+        for (const host::PadInfo& pad : host::Current().AttachedPads()) {
+            DIDEVICEINSTANCEA instance;
+            std::memset(&instance, 0, sizeof instance);
+            instance.dwSize = sizeof instance;
+            instance.guidInstance = PadInstanceGuid(pad.id);
+            instance.guidProduct = GUID_Joystick;
+            instance.dwDevType = kDevTypeGamepad;
+            std::strncpy(instance.tszInstanceName, pad.name.c_str(),
+                         sizeof instance.tszInstanceName - 1);
+            std::strncpy(instance.tszProductName, pad.name.c_str(),
+                         sizeof instance.tszProductName - 1);
+            if (callback(&instance, context) == DIENUM_STOP) break;
+        }
+        return DI_OK;
     }
+
+private:
+    static constexpr DWORD kDevTypeGamepad = 0x15;
 };
 
 }  // namespace

@@ -86,8 +86,7 @@ public:
         for (int i = 0; i < 256; ++i) keys[i] = s.keys[i];
     }
 
-    int ShowMessageBox(HWND owner, const char* text, const char* caption,
-                       UINT style) override {
+    int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style) override {
         auto& s = testing_state::Get();
         std::lock_guard guard(s.lock);
         s.messageBoxes.push_back({owner, text ? text : "", caption ? caption : "", style});
@@ -112,10 +111,50 @@ public:
         std::lock_guard guard(s.lock);
         s.cursorVisible = visible;
     }
+
+    // ---- Pads and mouse
+    std::vector<PadInfo> AttachedPads() override {
+        auto& s = testing_state::Get();
+        std::lock_guard guard(s.lock);
+        std::vector<PadInfo> pads;
+        for (int id = 0; id < static_cast<int>(s.pads.size()); ++id) {
+            const auto& p = s.pads[id];
+            if (p.unplugged) continue;
+            pads.push_back({id, p.pad.name, Clamp(p.pad.axes, 8), Clamp(p.pad.buttons, 32),
+                            Clamp(p.pad.povs, 4)});
+        }
+        return pads;
+    }
+
+    bool ReadPad(int id, PadState& state) override {
+        auto& s = testing_state::Get();
+        std::lock_guard guard(s.lock);
+        if (id < 0 || id >= static_cast<int>(s.pads.size()) || s.pads[id].unplugged) return false;
+        const auto& p = s.pads[id];
+        for (int i = 0; i < 8; ++i) state.axes[i] = p.axes[i];
+        for (auto& pov : state.povs) pov = 0xFFFFFFFFu;
+        for (int i = 0; i < 32; ++i) state.buttons[i] = p.buttons[i] ? 0x80 : 0;
+        return true;
+    }
+
+    void ReadMouse(MouseState& state) override {
+        auto& s = testing_state::Get();
+        std::lock_guard guard(s.lock);
+        state.dx = s.mouseDx;
+        state.dy = s.mouseDy;
+        state.dz = s.mouseDz;
+        s.mouseDx = s.mouseDy = s.mouseDz = 0;
+        for (int i = 0; i < 8; ++i) state.buttons[i] = s.mouseButtons[i] ? 0x80 : 0;
+    }
+
+private:
+    static int Clamp(int value, int most) { return value < 0 ? 0 : (value > most ? most : value); }
 };
 
 }  // namespace
 
-Host* NewHeadlessHost() { return new HeadlessHost; }
+Host* NewHeadlessHost() {
+    return new HeadlessHost;
+}
 
 }  // namespace platform::host

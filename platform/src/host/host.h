@@ -13,6 +13,28 @@ namespace platform::host {
 
 enum class EventType { Close, FocusGained, FocusLost };
 
+// ---- Pads and mouse
+// One attached game controller; `id` stays the same for as long as the host runs.
+struct PadInfo {
+    int id;
+    std::string name;
+    int axes;     // 0..8: X, Y, Z, X rotation, Y rotation, Z rotation, two sliders
+    int buttons;  // 0..32
+    int povs;     // 0..4
+};
+
+struct PadState {
+    std::int32_t axes[8];      // -32768..32767, 0 centred
+    std::uint32_t povs[4];     // hundredths of a degree clockwise from up; 0xFFFFFFFF centred
+    std::uint8_t buttons[32];  // non-zero where down
+};
+
+struct MouseState {
+    int dx, dy;               // motion since the last read
+    int dz;                   // wheel since the last read, 120 a notch, positive away from the user
+    std::uint8_t buttons[8];  // left, right, middle, then the extra buttons
+};
+
 struct DesktopMode {
     int width;
     int height;
@@ -41,6 +63,13 @@ public:
     virtual int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style) = 0;
     virtual DesktopMode Desktop() = 0;
     virtual void SetCursorVisible(bool visible) = 0;
+
+    // ---- Pads and mouse
+    // The controllers attached now, in the order the system lists them.
+    virtual std::vector<PadInfo> AttachedPads() = 0;
+    // False once the controller has gone.
+    virtual bool ReadPad(int id, PadState& state) = 0;
+    virtual void ReadMouse(MouseState& state) = 0;
 };
 
 Host& Current();

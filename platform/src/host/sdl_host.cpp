@@ -70,7 +70,9 @@ public:
             } else if (e.type == SDL_WINDOWEVENT && window_ &&
                        e.window.windowID == SDL_GetWindowID(window_)) {
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: events.push_back(EventType::Close); break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        events.push_back(EventType::Close);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         focusLost_ = false;
                         events.push_back(EventType::FocusGained);
@@ -79,8 +81,15 @@ public:
                         focusLost_ = true;
                         events.push_back(EventType::FocusLost);
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
+            } else if (e.type == SDL_MOUSEMOTION) {
+                mouseDx_ += e.motion.xrel;
+                mouseDy_ += e.motion.yrel;
+            } else if (e.type == SDL_MOUSEWHEEL) {
+                int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                mouseDz_ += notches * 120;
             }
         }
     }
@@ -125,15 +134,16 @@ public:
                 break;
         }
         Uint32 flags = (style & MB_ICONERROR) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-        SDL_MessageBoxData data{flags,         window_, title.c_str(), message.c_str(),
-                                count,         buttons, nullptr};
+        SDL_MessageBoxData data{flags, window_, title.c_str(), message.c_str(),
+                                count, buttons, nullptr};
         int pressed = 0;
         if (SDL_ShowMessageBox(&data, &pressed) != 0) {
             SDL_Log("%s: %s (%s)", title.c_str(), message.c_str(), SDL_GetError());
             return 0;  // as a box that could not be shown
         }
         // Closing the box without a button counts as its escape button.
-        if (pressed < 0) return (style & 0xF) == MB_OK ? IDOK : ((style & 0xF) == MB_YESNO ? IDNO : IDCANCEL);
+        if (pressed < 0)
+            return (style & 0xF) == MB_OK ? IDOK : ((style & 0xF) == MB_YESNO ? IDNO : IDCANCEL);
         return pressed;
     }
 
@@ -154,7 +164,167 @@ public:
         if (videoReady_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
 
+    // ---- Pads and mouse
+    std::vector<PadInfo> AttachedPads() override {
+        std::vector<PadInfo> attached;
+        if (!InitPads()) return attached;
+        SDL_JoystickUpdate();
+        for (int device = 0; device < SDL_NumJoysticks(); ++device) {
+            int id = OpenPad(device);
+            if (id < 0) continue;
+            const OpenedPad& pad = pads_[id];
+            attached.push_back({id, pad.name, pad.axes, pad.buttons, pad.povs});
+        }
+        return attached;
+    }
+
+    bool ReadPad(int id, PadState& state) override {
+        if (id < 0 || id >= static_cast<int>(pads_.size())) return false;
+        const OpenedPad& pad = pads_[id];
+        // Without a window nothing pumps the events that bring the controllers' news.
+        if (!videoReady_) SDL_JoystickUpdate();
+        if (!SDL_JoystickGetAttached(pad.joystick)) return false;
+        std::memset(&state, 0, sizeof state);
+        for (auto& pov : state.povs) pov = 0xFFFFFFFFu;
+        if (pad.controller) {
+            ReadController(pad.controller, state);
+        } else {
+            for (int i = 0; i < pad.axes; ++i) state.axes[i] = SDL_JoystickGetAxis(pad.joystick, i);
+            for (int i = 0; i < pad.buttons; ++i)
+                state.buttons[i] = SDL_JoystickGetButton(pad.joystick, i) ? 0x80 : 0;
+            for (int i = 0; i < pad.povs; ++i)
+                state.povs[i] = PovOfHat(SDL_JoystickGetHat(pad.joystick, i));
+        }
+        return true;
+    }
+
+    void ReadMouse(MouseState& state) override {
+        state.dx = mouseDx_;
+        state.dy = mouseDy_;
+        state.dz = mouseDz_;
+        mouseDx_ = mouseDy_ = mouseDz_ = 0;
+        Uint32 buttons = videoReady_ ? SDL_GetMouseState(nullptr, nullptr) : 0;
+        const int order[5] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE, SDL_BUTTON_X1,
+                              SDL_BUTTON_X2};
+        std::memset(state.buttons, 0, sizeof state.buttons);
+        for (int i = 0; i < 5; ++i)
+            if (buttons & SDL_BUTTON(order[i])) state.buttons[i] = 0x80;
+    }
+
 private:
+    struct OpenedPad {
+        SDL_JoystickID instance;
+        SDL_GameController* controller;  // null for a plain joystick
+        SDL_Joystick* joystick;
+        std::string name;
+        int axes, buttons, povs;
+    };
+
+    bool InitPads() {
+        if (padsReady_) return true;
+        if (padsFailed_) return false;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) {
+            SDL_Log("SDL game controllers: %s", SDL_GetError());
+            padsFailed_ = true;
+            return false;
+        }
+        padsReady_ = true;
+        return true;
+    }
+
+    // The pad's id, opening the device the first time it is seen; -1 if it cannot be opened.
+    int OpenPad(int device) {
+        SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(device);
+        for (int id = 0; id < static_cast<int>(pads_.size()); ++id)
+            if (pads_[id].instance == instance)
+                return SDL_JoystickGetAttached(pads_[id].joystick) ? id : -1;
+        OpenedPad pad{instance, nullptr, nullptr, {}, 0, 0, 0};
+        if (SDL_IsGameController(device)) {
+            pad.controller = SDL_GameControllerOpen(device);
+            if (!pad.controller) return -1;
+            pad.joystick = SDL_GameControllerGetJoystick(pad.controller);
+            const char* name = SDL_GameControllerName(pad.controller);
+            pad.name = name ? name : "Game Controller";
+            pad.axes = 6;
+            pad.buttons = kControllerButtonCount;
+            pad.povs = 1;
+        } else {
+            pad.joystick = SDL_JoystickOpen(device);
+            if (!pad.joystick) return -1;
+            const char* name = SDL_JoystickName(pad.joystick);
+            pad.name = name ? name : "Joystick";
+            pad.axes = Clamp(SDL_JoystickNumAxes(pad.joystick), 8);
+            pad.buttons = Clamp(SDL_JoystickNumButtons(pad.joystick), 32);
+            pad.povs = Clamp(SDL_JoystickNumHats(pad.joystick), 4);
+        }
+        pads_.push_back(pad);
+        return static_cast<int>(pads_.size()) - 1;
+    }
+
+    static int Clamp(int value, int most) { return value < 0 ? 0 : (value > most ? most : value); }
+
+    // A game controller in the layout DirectInput gives such pads: sticks and triggers as
+    // the six axes, the face buttons first, the D-pad as the point-of-view hat.
+    static constexpr SDL_GameControllerButton kControllerButtons[] = {
+        SDL_CONTROLLER_BUTTON_A,
+        SDL_CONTROLLER_BUTTON_B,
+        SDL_CONTROLLER_BUTTON_X,
+        SDL_CONTROLLER_BUTTON_Y,
+        SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+        SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+        SDL_CONTROLLER_BUTTON_BACK,
+        SDL_CONTROLLER_BUTTON_START,
+        SDL_CONTROLLER_BUTTON_LEFTSTICK,
+        SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+        SDL_CONTROLLER_BUTTON_GUIDE,
+    };
+    static constexpr int kControllerButtonCount =
+        static_cast<int>(sizeof kControllerButtons / sizeof kControllerButtons[0]);
+
+    static void ReadController(SDL_GameController* controller, PadState& state) {
+        const SDL_GameControllerAxis axes[6] = {
+            SDL_CONTROLLER_AXIS_LEFTX,       SDL_CONTROLLER_AXIS_LEFTY,
+            SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_RIGHTX,
+            SDL_CONTROLLER_AXIS_RIGHTY,      SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
+        for (int i = 0; i < 6; ++i) state.axes[i] = SDL_GameControllerGetAxis(controller, axes[i]);
+        for (int i = 0; i < kControllerButtonCount; ++i)
+            state.buttons[i] =
+                SDL_GameControllerGetButton(controller, kControllerButtons[i]) ? 0x80 : 0;
+        Uint8 hat = SDL_HAT_CENTERED;
+        if (SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_DPAD_UP))
+            hat |= SDL_HAT_UP;
+        if (SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_DPAD_DOWN))
+            hat |= SDL_HAT_DOWN;
+        if (SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_DPAD_LEFT))
+            hat |= SDL_HAT_LEFT;
+        if (SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_DPAD_RIGHT))
+            hat |= SDL_HAT_RIGHT;
+        state.povs[0] = PovOfHat(hat);
+    }
+
+    static std::uint32_t PovOfHat(Uint8 hat) {
+        switch (hat) {
+            case SDL_HAT_UP:
+                return 0;
+            case SDL_HAT_RIGHTUP:
+                return 4500;
+            case SDL_HAT_RIGHT:
+                return 9000;
+            case SDL_HAT_RIGHTDOWN:
+                return 13500;
+            case SDL_HAT_DOWN:
+                return 18000;
+            case SDL_HAT_LEFTDOWN:
+                return 22500;
+            case SDL_HAT_LEFT:
+                return 27000;
+            case SDL_HAT_LEFTUP:
+                return 31500;
+            default:
+                return 0xFFFFFFFFu;
+        }
+    }
+
     bool InitVideo() {
         if (videoReady_) return true;
         if (videoFailed_) return false;
@@ -197,10 +367,17 @@ private:
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0;
     int textureHeight_ = 0;
+    // Pads and mouse
+    bool padsReady_ = false;
+    bool padsFailed_ = false;
+    std::vector<OpenedPad> pads_;
+    int mouseDx_ = 0, mouseDy_ = 0, mouseDz_ = 0;
 };
 
 }  // namespace
 
-Host* NewSdlHost() { return new SdlHost; }
+Host* NewSdlHost() {
+    return new SdlHost;
+}
 
 }  // namespace platform::host

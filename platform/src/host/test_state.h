@@ -15,6 +15,14 @@
 
 namespace platform::testing_state {
 
+struct ScriptedPadState {
+    testing::ScriptedPad pad;
+    std::array<std::int32_t, 8> axes{};
+    std::array<bool, 32> buttons{};
+    bool unplugged = false;
+    int acquireCalls = 0;
+};
+
 struct State {
     std::mutex lock;
     std::array<bool, static_cast<int>(testing::Fault::Count)> faults{};
@@ -29,11 +37,16 @@ struct State {
     int lastFrameHeight = 0;
     std::array<std::uint8_t, 256> keys{};
     int pendingCloses = 0;
-    int focusLostPolls = 0;      // polls left until focus comes back; 0: focused
+    int focusLostPolls = 0;  // polls left until focus comes back; 0: focused
     bool focusLostDelivered = false;
     std::string mutexFolder;
     testing::WindowState window;
     bool cursorVisible = true;
+    // Pads and mouse
+    std::vector<ScriptedPadState> pads;
+    int padFaultTarget = -1;
+    int mouseDx = 0, mouseDy = 0, mouseDz = 0;
+    std::array<bool, 8> mouseButtons{};
 
     State() { ResetScripts(); }
     void ResetScripts();

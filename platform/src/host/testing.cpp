@@ -22,6 +22,10 @@ void State::ResetScripts() {
     pendingCloses = 0;
     focusLostPolls = 0;
     focusLostDelivered = false;
+    pads.clear();
+    padFaultTarget = -1;
+    mouseDx = mouseDy = mouseDz = 0;
+    mouseButtons.fill(false);
 }
 
 State& Get() {
@@ -58,11 +62,21 @@ void Reset() {
     s.ResetScripts();
 }
 
-void SetCounterFrequency(std::int64_t ticksPerSecond) { clock::SetVirtualFrequency(ticksPerSecond); }
-std::int64_t CounterFrequency() { return clock::Frequency(); }
-void AdvanceClock(std::int64_t ticks) { clock::AdvanceVirtual(ticks); }
-std::int64_t ClockTicks() { return clock::PeekTicks(); }
-std::int64_t SleptMilliseconds() { return clock::SleptMilliseconds(); }
+void SetCounterFrequency(std::int64_t ticksPerSecond) {
+    clock::SetVirtualFrequency(ticksPerSecond);
+}
+std::int64_t CounterFrequency() {
+    return clock::Frequency();
+}
+void AdvanceClock(std::int64_t ticks) {
+    clock::AdvanceVirtual(ticks);
+}
+std::int64_t ClockTicks() {
+    return clock::PeekTicks();
+}
+std::int64_t SleptMilliseconds() {
+    return clock::SleptMilliseconds();
+}
 
 void SetFault(Fault fault, bool on) {
     auto& s = Get();
@@ -70,7 +84,9 @@ void SetFault(Fault fault, bool on) {
     s.faults[static_cast<int>(fault)] = on;
 }
 
-bool FaultSet(Fault fault) { return Faulted(fault); }
+bool FaultSet(Fault fault) {
+    return Faulted(fault);
+}
 
 void SetFaultResult(Fault fault, HRESULT result) {
     auto& s = Get();
@@ -78,7 +94,9 @@ void SetFaultResult(Fault fault, HRESULT result) {
     s.faultResults[static_cast<int>(fault)] = result;
 }
 
-HRESULT FaultResult(Fault fault) { return FaultResultFor(fault); }
+HRESULT FaultResult(Fault fault) {
+    return FaultResultFor(fault);
+}
 
 void SetAdapter(const Adapter& adapter) {
     auto& s = Get();
@@ -86,7 +104,9 @@ void SetAdapter(const Adapter& adapter) {
     s.adapter = adapter;
 }
 
-const Adapter& CurrentAdapter() { return Get().adapter; }
+const Adapter& CurrentAdapter() {
+    return Get().adapter;
+}
 
 void QueueMessageBoxAnswer(int answer) {
     auto& s = Get();
@@ -94,7 +114,9 @@ void QueueMessageBoxAnswer(int answer) {
     s.messageBoxAnswers.push_back(answer);
 }
 
-const std::vector<MessageBoxRecord>& MessageBoxes() { return Get().messageBoxes; }
+const std::vector<MessageBoxRecord>& MessageBoxes() {
+    return Get().messageBoxes;
+}
 
 WindowState Window() {
     auto& s = Get();
@@ -135,10 +157,18 @@ void SetFrameHook(std::function<void(int frame)> hook) {
     s.frameHook = std::move(hook);
 }
 
-int PresentCount() { return Get().presentCount; }
-const std::vector<std::uint32_t>& LastFrame() { return Get().lastFrame; }
-int LastFrameWidth() { return Get().lastFrameWidth; }
-int LastFrameHeight() { return Get().lastFrameHeight; }
+int PresentCount() {
+    return Get().presentCount;
+}
+const std::vector<std::uint32_t>& LastFrame() {
+    return Get().lastFrame;
+}
+int LastFrameWidth() {
+    return Get().lastFrameWidth;
+}
+int LastFrameHeight() {
+    return Get().lastFrameHeight;
+}
 
 void SetKey(int scanCode, bool down) {
     if (scanCode < 0 || scanCode > 255) return;
@@ -151,6 +181,74 @@ void ReleaseAllKeys() {
     auto& s = Get();
     std::lock_guard guard(s.lock);
     s.keys.fill(0);
+}
+
+// ---- Pads and mouse -----------------------------------------------------------------------
+
+namespace {
+bool ValidPad(const testing_state::State& s, int pad) {
+    return pad >= 0 && pad < static_cast<int>(s.pads.size());
+}
+}  // namespace
+
+int AttachPad(const ScriptedPad& pad) {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    testing_state::ScriptedPadState scripted;
+    scripted.pad = pad;
+    s.pads.push_back(scripted);
+    return static_cast<int>(s.pads.size()) - 1;
+}
+
+void SetPadAxis(int pad, int axis, int value) {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    if (!ValidPad(s, pad) || axis < 0 || axis >= 8) return;
+    s.pads[pad].axes[axis] = value < -32768 ? -32768 : (value > 32767 ? 32767 : value);
+}
+
+void SetPadButton(int pad, int button, bool down) {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    if (!ValidPad(s, pad) || button < 0 || button >= 32) return;
+    s.pads[pad].buttons[button] = down;
+}
+
+void UnplugPad(int pad, bool unplugged) {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    if (ValidPad(s, pad)) s.pads[pad].unplugged = unplugged;
+}
+
+void SetPadFaultTarget(int pad) {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    s.padFaultTarget = pad;
+}
+
+int PadAcquireCalls(int pad) {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    return ValidPad(s, pad) ? s.pads[pad].acquireCalls : 0;
+}
+
+void MoveMouse(int dx, int dy) {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    s.mouseDx += dx;
+    s.mouseDy += dy;
+}
+
+void TurnMouseWheel(int delta) {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    s.mouseDz += delta;
+}
+
+void SetMouseButton(int button, bool down) {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    if (button >= 0 && button < 8) s.mouseButtons[button] = down;
 }
 
 }  // namespace platform::testing
