@@ -1,0 +1,113 @@
+#include "asset_readers.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace assettest {
+
+namespace {
+
+std::vector<uint8_t> Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+uint32_t U16(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | (b[at + 1] << 8);
+}
+uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
+    return U16(b, at) | (U16(b, at + 2) << 16);
+}
+
+}  // namespace
+
+bool ReadBitmap(const std::string& path, Bitmap* out) {
+    const std::vector<uint8_t> b = Slurp(path);
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
+    const uint32_t offBits = U32(b, 10);
+    const int32_t width = static_cast<int32_t>(U32(b, 18));
+    const int32_t height = static_cast<int32_t>(U32(b, 22));
+    const int bits = static_cast<int>(U16(b, 28));
+    if (U32(b, 30) != 0 || width <= 0 || height <= 0 || (bits != 24 && bits != 8)) return false;
+    // The game's reader takes 24-bit pixels from offset 54 and 8-bit ones from 1078.
+    if ((bits == 24 && offBits != 54) || (bits == 8 && offBits != 54 + 1024)) return false;
+    const size_t stride = ((bits == 24 ? 3u * width : static_cast<size_t>(width)) + 3) & ~size_t{3};
+    if (b.size() < offBits + stride * height || U32(b, 2) != b.size()) return false;
+    out->width = width;
+    out->height = height;
+    out->bitCount = bits;
+    out->rgb.assign(static_cast<size_t>(width) * height, 0);
+    for (int y = 0; y < height; ++y) {
+        const size_t row = offBits + stride * (height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            uint32_t c;
+            if (bits == 24) {
+                const size_t p = row + 3 * x;
+                c = (b[p + 2] << 16) | (b[p + 1] << 8) | b[p];
+            } else {
+                const size_t e = 54 + 4 * b[row + x];
+                c = (b[e + 2] << 16) | (b[e + 1] << 8) | b[e];
+            }
+            out->rgb[static_cast<size_t>(y) * width + x] = c;
+        }
+    }
+    return true;
+}
+
+bool ReadWav(const std::string& path, Pcm* out) {
+    const std::vector<uint8_t> b = Slurp(path);
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+        std::memcmp(b.data() + 8, "WAVE", 4) != 0 || U32(b, 4) + 8 != b.size())
+        return false;
+    bool haveFormat = false;
+    for (size_t at = 12; at + 8 <= b.size();) {
+        const uint32_t size = U32(b, at + 4);
+        if (at + 8 + size > b.size()) return false;
+        if (std::memcmp(b.data() + at, "fmt ", 4) == 0 && size >= 16) {
+            if (U16(b, at + 8) != 1) return false;  // PCM only
+            out->channels = static_cast<int>(U16(b, at + 10));
+            out->rate = static_cast<int>(U32(b, at + 12));
+            out->bits = static_cast<int>(U16(b, at + 22));
+            haveFormat = out->channels > 0 && out->bits == 16;
+        } else if (std::memcmp(b.data() + at, "data", 4) == 0) {
+            if (!haveFormat) return false;
+            out->samples.resize(size / 2);
+            for (size_t i = 0; i < out->samples.size(); ++i)
+                out->samples[i] = static_cast<int16_t>(U16(b, at + 8 + 2 * i));
+            return true;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return false;
+}
+
+bool ReadOgg(const std::string& path, Pcm* out) {
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return false;
+    const vorbis_info* info = ov_info(&vf, -1);
+    out->channels = info->channels;
+    out->rate = static_cast<int>(info->rate);
+    out->bits = 16;
+    out->samples.clear();
+    char buffer[8192];
+    int section = 0;
+    bool ok = true;
+    for (;;) {
+        const long got = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &section);
+        if (got == 0) break;
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        const size_t first = out->samples.size();
+        out->samples.resize(first + got / 2);
+        std::memcpy(out->samples.data() + first, buffer, got - (got & 1));
+    }
+    ov_clear(&vf);
+    return ok && !out->samples.empty();
+}
+
+}  // namespace assettest
