@@ -41,6 +41,7 @@ const std::vector<std::string> kDevice = {
     "CreateDevice\t\t: HAL & HardWare T&L",
     "TextureRendering\t\t: Support",
     "CXD3D::InitD3D\t\t: Succeeded",
+    "CX3DPrim::Init\t\t: Not Support D3DFVF_PSIZE",
     "CXCG::Init\t\t: Succeeded",
     "/*-------------------Begin PostStartUp---------------------------",
     "test: PostStartUp",

@@ -104,6 +104,8 @@ enum D3DPRIMITIVETYPE : DWORD {
 #define D3DFVF_DIFFUSE 0x040
 #define D3DFVF_TEX1 0x100
 
+#define D3DFVFCAPS_PSIZE 0x00100000L
+
 #define D3DLOCK_READONLY 0x00000010L
 #define D3DLOCK_DISCARD 0x00002000L
 
@@ -301,6 +303,7 @@ struct D3DCAPS9 {
     DWORD MaxSimultaneousTextures;
     DWORD VertexShaderVersion;
     DWORD PixelShaderVersion;
+    DWORD FVFCaps;
 };
 
 struct D3DSURFACE_DESC {

@@ -1,16 +1,98 @@
-// Drawing into the back buffer. Textures and the rasteriser come with the drawing module.
+// Texture creation and drawing: the states of the device handed to the rasteriser.
+#include <array>
+#include <cstring>
+#include <vector>
+
 #include "d3d9/device.h"
+#include "d3d9/raster.h"
+#include "d3d9/texture.h"
 
 namespace platform::d3d9 {
+namespace {
 
-HRESULT Device::CreateTexture(UINT, UINT, UINT, DWORD, D3DFORMAT, D3DPOOL,
-                              IDirect3DTexture9** texture, HANDLE*) {
-    if (texture) *texture = nullptr;
-    return D3DERR_NOTAVAILABLE;
+constexpr DWORD kSpriteFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+// More than any caller draws at once; keeps a wrong count from reading far past the array.
+constexpr UINT kMaxPrimitives = 1u << 20;
+
+bool IsLinear(DWORD filter) {
+    return filter == D3DTEXF_LINEAR || filter == D3DTEXF_ANISOTROPIC;
 }
 
-HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE, UINT, const void* vertices, UINT) {
-    return vertices ? D3D_OK : D3DERR_INVALIDCALL;
+raster::States StatesOf(const Device& device) {
+    raster::States s;
+    s.blend = device.RenderState(D3DRS_ALPHABLENDENABLE) != FALSE;
+    s.srcBlend = device.RenderState(D3DRS_SRCBLEND);
+    s.destBlend = device.RenderState(D3DRS_DESTBLEND);
+    s.blendOp = device.RenderState(D3DRS_BLENDOP);
+    s.colorOp = device.TextureStageState(D3DTSS_COLOROP);
+    s.colorArg1 = device.TextureStageState(D3DTSS_COLORARG1);
+    s.colorArg2 = device.TextureStageState(D3DTSS_COLORARG2);
+    s.alphaOp = device.TextureStageState(D3DTSS_ALPHAOP);
+    s.alphaArg1 = device.TextureStageState(D3DTSS_ALPHAARG1);
+    s.alphaArg2 = device.TextureStageState(D3DTSS_ALPHAARG2);
+    s.addressU = device.SamplerState(D3DSAMP_ADDRESSU);
+    s.addressV = device.SamplerState(D3DSAMP_ADDRESSV);
+    s.borderColor = device.SamplerState(D3DSAMP_BORDERCOLOR);
+    s.linearMag = IsLinear(device.SamplerState(D3DSAMP_MAGFILTER));
+    s.linearMin = IsLinear(device.SamplerState(D3DSAMP_MINFILTER));
+    return s;
+}
+
+UINT VertexCount(D3DPRIMITIVETYPE type, UINT primitives) {
+    switch (type) {
+        case D3DPT_TRIANGLELIST:
+            return primitives * 3;
+        case D3DPT_TRIANGLESTRIP:
+        case D3DPT_TRIANGLEFAN:
+            return primitives + 2;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD, D3DFORMAT format,
+                              D3DPOOL pool, IDirect3DTexture9** texture, HANDLE*) {
+    if (texture == nullptr) return D3DERR_INVALIDCALL;
+    *texture = nullptr;
+    if (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8) return D3DERR_INVALIDCALL;
+    Texture* created = nullptr;
+    HRESULT result = Texture::Create(width, height, levels, pool, &created);
+    *texture = created;
+    return result;
+}
+
+HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices,
+                                UINT stride) {
+    if (vertices == nullptr || stride < sizeof(raster::Vertex) || primitiveCount == 0 ||
+        primitiveCount > kMaxPrimitives)
+        return D3DERR_INVALIDCALL;
+    if (!inScene_ || fvf_ != kSpriteFvf) return D3DERR_INVALIDCALL;
+    UINT count = VertexCount(type, primitiveCount);
+    if (count == 0) return D3DERR_INVALIDCALL;
+
+    // The caller's array need not be aligned for floats: copy it out.
+    std::array<raster::Vertex, 16> local;
+    std::vector<raster::Vertex> heap;
+    raster::Vertex* copy = local.data();
+    if (count > local.size()) {
+        heap.resize(count);
+        copy = heap.data();
+    }
+    const auto* bytes = static_cast<const unsigned char*>(vertices);
+    for (UINT i = 0; i < count; ++i)
+        std::memcpy(&copy[i], bytes + static_cast<size_t>(i) * stride, sizeof(raster::Vertex));
+
+    raster::TextureView view;
+    if (auto* bound = dynamic_cast<Texture*>(texture_)) {
+        view.texels = bound->Texels();
+        view.width = bound->Width();
+        view.height = bound->Height();
+    }
+    raster::Draw(raster::Target{backBuffer_.data(), width_, height_}, view, StatesOf(*this), type,
+                 copy, static_cast<int>(count));
+    return D3D_OK;
 }
 
 }  // namespace platform::d3d9

@@ -1,0 +1,439 @@
+// Coverage: vertices snap to 1/256 pixel, pixel centres sit on integer coordinates, and a
+// pixel belongs to a triangle when its centre is inside or on a top or left edge. Each row's
+// covered run is found from the three edge equations exactly, in integers, so triangles that
+// share an edge never both draw a pixel and never leave a gap.
+#include "d3d9/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "d3d9/raster_spans.h"
+
+namespace platform::d3d9::raster {
+namespace {
+
+constexpr double kSubpixel = 256.0;
+// Vertices within this many pixels of the origin use 64-bit edge equations.
+constexpr double kSmallRange = 65536.0;
+// Farther vertices are clipped to this box before they snap.
+constexpr double kGuardBand = 1073741824.0;  // 2^30
+
+using Wide = __int128;
+
+std::vector<std::uint32_t>& Scratch(int size) {
+    thread_local std::vector<std::uint32_t> buffer;
+    if (static_cast<int>(buffer.size()) < size) buffer.resize(static_cast<size_t>(size));
+    return buffer;
+}
+
+template <typename T>
+T FloorDiv(T a, T b) {  // b > 0
+    T q = a / b;
+    if ((a % b != 0) && (a < 0)) --q;
+    return q;
+}
+
+template <typename T>
+T CeilDiv(T a, T b) {  // b > 0
+    T q = a / b;
+    if ((a % b != 0) && (a > 0)) ++q;
+    return q;
+}
+
+struct Point {
+    std::int64_t x, y;  // snapped, 1/256 pixel
+};
+
+// One edge a->b of a triangle whose inside is where the edge function is positive.
+template <typename T>
+struct Edge {
+    T dx, dy, ax, ay;
+    T threshold;  // 0 on top and left edges (centres on the edge count), 1 elsewhere
+
+    Edge(Point a, Point b)
+        : dx(static_cast<T>(b.x) - a.x), dy(static_cast<T>(b.y) - a.y), ax(a.x), ay(a.y) {
+        bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+        threshold = topLeft ? 0 : 1;
+    }
+
+    // Narrows [first, last] to the pixels of row y (centre y) on the inside of this edge.
+    void Clip(int y, int& first, int& last) const {
+        T py = static_cast<T>(y) * 256;
+        T k = dx * (py - ay) + dy * ax;  // the edge function at pixel x is a*x + k
+        T a = -dy * 256;
+        T need = threshold - k;  // a*x >= need
+        if (a == 0) {
+            if (need > 0) last = first - 1;
+            return;
+        }
+        if (a > 0) {
+            T bound = CeilDiv(need, a);
+            if (bound > first) first = bound > last ? last + 1 : static_cast<int>(bound);
+        } else {
+            T bound = FloorDiv(-need, -a);
+            if (bound < last) last = bound < first ? first - 1 : static_cast<int>(bound);
+        }
+    }
+};
+
+// An attribute as a plane over the screen: value = at + dx * (x - x0) + dy * (y - y0).
+struct Plane {
+    double at, dx, dy, x0, y0;
+    double Value(double x, double y) const { return at + dx * (x - x0) + dy * (y - y0); }
+};
+
+struct Setup {
+    double x[3], y[3];  // positions the attributes are measured at
+    double area;        // twice the signed area
+    Plane Of(double f0, double f1, double f2) const {
+        double d1 = f1 - f0, d2 = f2 - f0;
+        return Plane{f0, (d1 * (y[2] - y[0]) - d2 * (y[1] - y[0])) / area,
+                     (d2 * (x[1] - x[0]) - d1 * (x[2] - x[0])) / area, x[0], y[0]};
+    }
+};
+
+double ChannelOf(std::uint32_t color, int shift) {
+    return (color >> shift) & 0xFF;
+}
+
+int AddressIndex(int i, int size, DWORD mode) {
+    if (i >= 0 && i < size) return i;
+    switch (mode) {
+        case D3DTADDRESS_WRAP:
+            return ((i % size) + size) % size;
+        case D3DTADDRESS_CLAMP:
+            return i < 0 ? 0 : size - 1;
+        case D3DTADDRESS_MIRROR: {
+            int period = 2 * size, m = ((i % period) + period) % period;
+            return m < size ? m : period - 1 - m;
+        }
+        default:
+            return -1;  // border
+    }
+}
+
+// A texture coordinate in texels, made safe to convert: NaN and far values become a texel
+// far outside, which the addressing mode then handles.
+int TexelIndex(double texels) {
+    if (!(texels > -1e9 && texels < 1e9)) return -1000000000;
+    return static_cast<int>(std::floor(texels));
+}
+
+class Rasteriser {
+public:
+    Rasteriser(const Target& target, const TextureView& texture, const States& states)
+        : target_(target), texture_(texture), states_(states) {
+        hasTexture_ = texture.texels != nullptr && texture.width > 0 && texture.height > 0;
+        modulate_ = StageIsModulate(states);
+    }
+
+    bool DrawAxisAlignedQuad(const Vertex* v);
+    void DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
+
+private:
+    std::uint32_t Texel(int x, int y) const {
+        x = AddressIndex(x, texture_.width, states_.addressU);
+        y = AddressIndex(y, texture_.height, states_.addressV);
+        if (x < 0 || y < 0) return states_.borderColor;
+        return texture_.texels[static_cast<size_t>(y) * texture_.width + x];
+    }
+    std::uint32_t SamplePoint(double u, double v) const {
+        return Texel(TexelIndex(u * texture_.width), TexelIndex(v * texture_.height));
+    }
+    std::uint32_t SampleLinear(double u, double v) const;
+    bool LinearFor(double texelsPerPixel) const {
+        return texelsPerPixel > 1.0 + 1e-9 ? states_.linearMin : states_.linearMag;
+    }
+    void Shade(std::uint32_t* pixels, int count, std::uint32_t diffuse) const {
+        if (modulate_) {
+            ModulateSpan(pixels, count, diffuse);
+        } else {
+            for (int i = 0; i < count; ++i) pixels[i] = Combine(pixels[i], diffuse, states_);
+        }
+    }
+    template <typename T>
+    void Cover(const Point p[3], const Plane planes[6], bool linear);
+    void ClipAndCover(const Vertex* tri[3], const Plane planes[6], bool linear);
+
+    const Target& target_;
+    const TextureView& texture_;
+    const States& states_;
+    bool hasTexture_;
+    bool modulate_;
+};
+
+std::uint32_t Rasteriser::SampleLinear(double u, double v) const {
+    double fu = u * texture_.width - 0.5, fv = v * texture_.height - 0.5;
+    int x0 = TexelIndex(fu), y0 = TexelIndex(fv);
+    // Weights in 1/256 steps, as filtering hardware keeps them.
+    auto weight = [](double f, int whole) {
+        if (!(f > -1e9 && f < 1e9)) return 0;
+        return std::clamp(static_cast<int>((f - whole) * 256.0 + 0.5), 0, 256);
+    };
+    int wx = weight(fu, x0), wy = weight(fv, y0);
+    std::uint32_t t00 = Texel(x0, y0), t10 = Texel(x0 + 1, y0);
+    std::uint32_t t01 = Texel(x0, y0 + 1), t11 = Texel(x0 + 1, y0 + 1);
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::uint32_t top = ((t00 >> shift) & 0xFF) * (256 - wx) + ((t10 >> shift) & 0xFF) * wx;
+        std::uint32_t bottom = ((t01 >> shift) & 0xFF) * (256 - wx) + ((t11 >> shift) & 0xFF) * wx;
+        out |= ((top * (256 - wy) + bottom * wy + 32768) >> 16) << shift;
+    }
+    return out;
+}
+
+// A quad of four vertices in strip order (top-left, top-right, bottom-left, bottom-right, in
+// either mirror) with edges along the axes, one colour and point sampling: each row reads one
+// texture row and each column one texture column, so the texels are looked up once per quad.
+bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
+    Point p[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!(std::fabs(v[i].x) < kSmallRange && std::fabs(v[i].y) < kSmallRange)) return false;
+        p[i] = Point{std::llround(v[i].x * kSubpixel), std::llround(v[i].y * kSubpixel)};
+    }
+    if (p[0].x != p[2].x || p[1].x != p[3].x || p[0].y != p[1].y || p[2].y != p[3].y) return false;
+    if (p[0].x == p[1].x || p[0].y == p[2].y) return true;  // nothing to cover
+    std::uint32_t color = v[0].diffuse;
+    if (v[1].diffuse != color || v[2].diffuse != color || v[3].diffuse != color) return false;
+    if (v[0].u != v[2].u || v[1].u != v[3].u || v[0].v != v[1].v || v[2].v != v[3].v) return false;
+
+    double x0 = p[0].x / kSubpixel, x1 = p[1].x / kSubpixel;
+    double y0 = p[0].y / kSubpixel, y2 = p[2].y / kSubpixel;
+    double dudx = (static_cast<double>(v[1].u) - v[0].u) / (x1 - x0);
+    double dvdy = (static_cast<double>(v[2].v) - v[0].v) / (y2 - y0);
+    if (hasTexture_) {
+        double scale =
+            std::max(std::fabs(dudx * texture_.width), std::fabs(dvdy * texture_.height));
+        if (LinearFor(scale)) return false;
+    }
+
+    // Left and top edges are in, right and bottom edges out.
+    std::int64_t left = std::min(p[0].x, p[1].x), right = std::max(p[0].x, p[1].x);
+    std::int64_t top = std::min(p[0].y, p[2].y), bottom = std::max(p[0].y, p[2].y);
+    int firstX = static_cast<int>(std::max<std::int64_t>(CeilDiv<std::int64_t>(left, 256), 0));
+    int lastX = static_cast<int>(
+        std::min<std::int64_t>(CeilDiv<std::int64_t>(right, 256) - 1, target_.width - 1));
+    int firstY = static_cast<int>(std::max<std::int64_t>(CeilDiv<std::int64_t>(top, 256), 0));
+    int lastY = static_cast<int>(
+        std::min<std::int64_t>(CeilDiv<std::int64_t>(bottom, 256) - 1, target_.height - 1));
+    if (firstX > lastX || firstY > lastY) return true;
+    int count = lastX - firstX + 1;
+
+    std::vector<std::uint32_t>& scratch = Scratch(2 * count);
+    std::uint32_t* row = scratch.data();
+    auto* columns = reinterpret_cast<std::int32_t*>(scratch.data() + count);
+    bool contiguous = hasTexture_;
+    if (hasTexture_) {
+        for (int i = 0; i < count; ++i) {
+            double u = v[0].u + dudx * (firstX + i - x0);
+            columns[i] =
+                AddressIndex(TexelIndex(u * texture_.width), texture_.width, states_.addressU);
+            if (columns[i] < 0 || (i > 0 && columns[i] != columns[i - 1] + 1)) contiguous = false;
+        }
+    }
+    for (int y = firstY; y <= lastY; ++y) {
+        if (!hasTexture_) {
+            std::fill(row, row + count, 0xFFFFFFFFu);
+        } else {
+            double vy = v[0].v + dvdy * (y - y0);
+            int ty =
+                AddressIndex(TexelIndex(vy * texture_.height), texture_.height, states_.addressV);
+            if (ty < 0) {
+                std::fill(row, row + count, states_.borderColor);
+            } else {
+                const std::uint32_t* source =
+                    texture_.texels + static_cast<size_t>(ty) * texture_.width;
+                if (contiguous) {
+                    std::memcpy(row, source + columns[0], static_cast<size_t>(count) * 4);
+                } else {
+                    for (int i = 0; i < count; ++i)
+                        row[i] = columns[i] < 0 ? states_.borderColor : source[columns[i]];
+                }
+            }
+        }
+        Shade(row, count, color);
+        BlendSpan(target_.pixels + static_cast<size_t>(y) * target_.width + firstX, row, count,
+                  states_);
+    }
+    return true;
+}
+
+template <typename T>
+void Rasteriser::Cover(const Point p[3], const Plane planes[6], bool linear) {
+    Edge<T> edges[3] = {Edge<T>(p[0], p[1]), Edge<T>(p[1], p[2]), Edge<T>(p[2], p[0])};
+    std::int64_t minY = std::min({p[0].y, p[1].y, p[2].y});
+    std::int64_t maxY = std::max({p[0].y, p[1].y, p[2].y});
+    int firstY = static_cast<int>(std::max<std::int64_t>(FloorDiv<std::int64_t>(minY, 256), 0));
+    int lastY = static_cast<int>(
+        std::min<std::int64_t>(CeilDiv<std::int64_t>(maxY, 256), target_.height - 1));
+    std::uint32_t* buffer = Scratch(target_.width).data();
+    const Plane &u = planes[0], &v = planes[1], &r = planes[2], &g = planes[3], &b = planes[4],
+                &a = planes[5];
+    bool constantColor = r.dx == 0 && r.dy == 0 && g.dx == 0 && g.dy == 0 && b.dx == 0 &&
+                         b.dy == 0 && a.dx == 0 && a.dy == 0;
+    auto channel = [](double value) -> std::uint32_t {
+        if (!(value > 0.0)) return 0;
+        if (value >= 255.0) return 255;
+        return static_cast<std::uint32_t>(value + 0.5);
+    };
+    for (int y = firstY; y <= lastY; ++y) {
+        int first = 0, last = target_.width - 1;
+        for (const Edge<T>& e : edges) e.Clip(y, first, last);
+        if (first > last) continue;
+        int count = last - first + 1;
+        for (int i = 0; i < count; ++i) {
+            double x = first + i;
+            std::uint32_t texel = 0xFFFFFFFFu;
+            if (hasTexture_) {
+                double tu = u.Value(x, y), tv = v.Value(x, y);
+                texel = linear ? SampleLinear(tu, tv) : SamplePoint(tu, tv);
+            }
+            buffer[i] = texel;
+        }
+        if (constantColor) {
+            std::uint32_t color =
+                channel(b.at) | channel(g.at) << 8 | channel(r.at) << 16 | channel(a.at) << 24;
+            Shade(buffer, count, color);
+        } else {
+            for (int i = 0; i < count; ++i) {
+                double x = first + i;
+                std::uint32_t color = channel(b.Value(x, y)) | channel(g.Value(x, y)) << 8 |
+                                      channel(r.Value(x, y)) << 16 | channel(a.Value(x, y)) << 24;
+                Shade(&buffer[i], 1, color);
+            }
+        }
+        BlendSpan(target_.pixels + static_cast<size_t>(y) * target_.width + first, buffer, count,
+                  states_);
+    }
+}
+
+// Clips a triangle with vertices beyond the guard band to it, then covers the pieces. The
+// attributes keep the planes of the whole triangle.
+void Rasteriser::ClipAndCover(const Vertex* tri[3], const Plane planes[6], bool linear) {
+    struct P {
+        double x, y;
+    };
+    std::vector<P> polygon = {
+        {tri[0]->x, tri[0]->y}, {tri[1]->x, tri[1]->y}, {tri[2]->x, tri[2]->y}};
+    auto clip = [&](auto inside, auto cross) {
+        std::vector<P> out;
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            P a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            bool ia = inside(a), ib = inside(b);
+            if (ia) out.push_back(a);
+            if (ia != ib) out.push_back(cross(a, b));
+        }
+        polygon.swap(out);
+    };
+    const double g = kGuardBand;
+    auto atX = [](P a, P b, double x) { return P{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)}; };
+    auto atY = [](P a, P b, double y) { return P{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y}; };
+    clip([&](P q) { return q.x >= -g; }, [&](P a, P b) { return atX(a, b, -g); });
+    clip([&](P q) { return q.x <= g; }, [&](P a, P b) { return atX(a, b, g); });
+    clip([&](P q) { return q.y >= -g; }, [&](P a, P b) { return atY(a, b, -g); });
+    clip([&](P q) { return q.y <= g; }, [&](P a, P b) { return atY(a, b, g); });
+    for (size_t i = 1; i + 1 < polygon.size(); ++i) {
+        Point p[3];
+        const P* corners[3] = {&polygon[0], &polygon[i], &polygon[i + 1]};
+        for (int k = 0; k < 3; ++k)
+            p[k] = Point{std::llround(corners[k]->x * kSubpixel),
+                         std::llround(corners[k]->y * kSubpixel)};
+        Wide area = static_cast<Wide>(p[1].x - p[0].x) * (p[2].y - p[0].y) -
+                    static_cast<Wide>(p[2].x - p[0].x) * (p[1].y - p[0].y);
+        if (area == 0) continue;
+        if (area < 0) std::swap(p[1], p[2]);
+        Cover<Wide>(p, planes, linear);
+    }
+}
+
+void Rasteriser::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
+    const Vertex* tri[3] = {&a, &b, &c};
+    bool finite = true, small = true, guarded = true;
+    for (const Vertex* v : tri) {
+        if (!std::isfinite(v->x) || !std::isfinite(v->y)) finite = false;
+        if (!(std::fabs(v->x) < kSmallRange && std::fabs(v->y) < kSmallRange)) small = false;
+        if (!(std::fabs(v->x) < kGuardBand && std::fabs(v->y) < kGuardBand)) guarded = false;
+    }
+    if (!finite) return;
+
+    Point p[3];
+    Setup setup;
+    for (int i = 0; i < 3; ++i) {
+        if (guarded) {
+            p[i] = Point{std::llround(tri[i]->x * kSubpixel), std::llround(tri[i]->y * kSubpixel)};
+            setup.x[i] = p[i].x / kSubpixel;
+            setup.y[i] = p[i].y / kSubpixel;
+        } else {
+            setup.x[i] = tri[i]->x;
+            setup.y[i] = tri[i]->y;
+        }
+    }
+    setup.area = (setup.x[1] - setup.x[0]) * (setup.y[2] - setup.y[0]) -
+                 (setup.x[2] - setup.x[0]) * (setup.y[1] - setup.y[0]);
+    if (setup.area == 0 || !std::isfinite(setup.area)) return;
+
+    Plane planes[6] = {
+        setup.Of(a.u, b.u, c.u),
+        setup.Of(a.v, b.v, c.v),
+        setup.Of(ChannelOf(a.diffuse, 16), ChannelOf(b.diffuse, 16), ChannelOf(c.diffuse, 16)),
+        setup.Of(ChannelOf(a.diffuse, 8), ChannelOf(b.diffuse, 8), ChannelOf(c.diffuse, 8)),
+        setup.Of(ChannelOf(a.diffuse, 0), ChannelOf(b.diffuse, 0), ChannelOf(c.diffuse, 0)),
+        setup.Of(ChannelOf(a.diffuse, 24), ChannelOf(b.diffuse, 24), ChannelOf(c.diffuse, 24)),
+    };
+    // Exactly equal colours stay exactly constant.
+    for (int k = 2; k < 6; ++k) {
+        int shift = k == 2 ? 16 : k == 3 ? 8 : k == 4 ? 0 : 24;
+        if (ChannelOf(a.diffuse, shift) == ChannelOf(b.diffuse, shift) &&
+            ChannelOf(a.diffuse, shift) == ChannelOf(c.diffuse, shift))
+            planes[k].dx = planes[k].dy = 0;
+    }
+
+    bool linear = false;
+    if (hasTexture_) {
+        double sx = std::hypot(planes[0].dx * texture_.width, planes[1].dx * texture_.height);
+        double sy = std::hypot(planes[0].dy * texture_.width, planes[1].dy * texture_.height);
+        linear = LinearFor(std::max(sx, sy));
+    }
+
+    if (!guarded) {
+        ClipAndCover(tri, planes, linear);
+        return;
+    }
+    Wide area = static_cast<Wide>(p[1].x - p[0].x) * (p[2].y - p[0].y) -
+                static_cast<Wide>(p[2].x - p[0].x) * (p[1].y - p[0].y);
+    if (area == 0) return;
+    if (area < 0) std::swap(p[1], p[2]);
+    if (small)
+        Cover<std::int64_t>(p, planes, linear);
+    else
+        Cover<Wide>(p, planes, linear);
+}
+
+}  // namespace
+
+void Draw(const Target& target, const TextureView& texture, const States& states,
+          D3DPRIMITIVETYPE type, const Vertex* vertices, int count) {
+    if (target.pixels == nullptr || target.width <= 0 || target.height <= 0) return;
+    Rasteriser raster(target, texture, states);
+    switch (type) {
+        case D3DPT_TRIANGLESTRIP:
+            if (count == 4 && raster.DrawAxisAlignedQuad(vertices)) return;
+            for (int i = 0; i + 2 < count; ++i)
+                raster.DrawTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
+            return;
+        case D3DPT_TRIANGLELIST:
+            for (int i = 0; i + 2 < count; i += 3)
+                raster.DrawTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
+            return;
+        case D3DPT_TRIANGLEFAN:
+            for (int i = 1; i + 1 < count; ++i)
+                raster.DrawTriangle(vertices[0], vertices[i], vertices[i + 1]);
+            return;
+        default:
+            return;  // points and lines are not drawn by this device
+    }
+}
+
+}  // namespace platform::d3d9::raster

@@ -1,0 +1,271 @@
+#include "d3d9/raster_spans.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform::d3d9::raster {
+namespace {
+
+std::uint32_t Channel(std::uint32_t pixel, int shift) {
+    return (pixel >> shift) & 0xFF;
+}
+
+// The blend factor of one channel (shift 24 is alpha).
+std::uint32_t Factor(DWORD blend, std::uint32_t src, std::uint32_t dst, int shift) {
+    std::uint32_t srcAlpha = src >> 24, dstAlpha = dst >> 24;
+    switch (blend) {
+        case D3DBLEND_ZERO:
+            return 0;
+        case D3DBLEND_ONE:
+            return 255;
+        case D3DBLEND_SRCCOLOR:
+            return Channel(src, shift);
+        case D3DBLEND_INVSRCCOLOR:
+            return 255 - Channel(src, shift);
+        case D3DBLEND_SRCALPHA:
+            return srcAlpha;
+        case D3DBLEND_INVSRCALPHA:
+            return 255 - srcAlpha;
+        case D3DBLEND_DESTALPHA:
+            return dstAlpha;
+        case D3DBLEND_INVDESTALPHA:
+            return 255 - dstAlpha;
+        case D3DBLEND_DESTCOLOR:
+            return Channel(dst, shift);
+        case D3DBLEND_INVDESTCOLOR:
+            return 255 - Channel(dst, shift);
+        default:
+            return blend == D3DBLEND_ONE ? 255 : 0;
+    }
+}
+
+std::uint32_t BlendPixel(std::uint32_t src, std::uint32_t dst, const States& s) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::uint32_t a = Mul255(Channel(src, shift), Factor(s.srcBlend, src, dst, shift));
+        std::uint32_t b = Mul255(Channel(dst, shift), Factor(s.destBlend, src, dst, shift));
+        int value;
+        switch (s.blendOp) {
+            case D3DBLENDOP_SUBTRACT:
+                value = static_cast<int>(a) - static_cast<int>(b);
+                break;
+            case D3DBLENDOP_REVSUBTRACT:
+                value = static_cast<int>(b) - static_cast<int>(a);
+                break;
+            case D3DBLENDOP_MIN:
+                value = static_cast<int>(std::min(Channel(src, shift), Channel(dst, shift)));
+                break;
+            case D3DBLENDOP_MAX:
+                value = static_cast<int>(std::max(Channel(src, shift), Channel(dst, shift)));
+                break;
+            default:
+                value = static_cast<int>(a + b);
+                break;
+        }
+        out |= static_cast<std::uint32_t>(std::clamp(value, 0, 255)) << shift;
+    }
+    return out;
+}
+
+std::uint32_t ModulatePixel(std::uint32_t a, std::uint32_t b) {
+    return Mul255(a & 0xFF, b & 0xFF) | Mul255((a >> 8) & 0xFF, (b >> 8) & 0xFF) << 8 |
+           Mul255((a >> 16) & 0xFF, (b >> 16) & 0xFF) << 16 | Mul255(a >> 24, b >> 24) << 24;
+}
+
+enum class Kernel { Copy, Alpha, Add, Inverse, Generic };
+
+Kernel KernelFor(const States& s) {
+    if (!s.blend) return Kernel::Copy;
+    if (s.blendOp != D3DBLENDOP_ADD) return Kernel::Generic;
+    if (s.srcBlend == D3DBLEND_ONE && s.destBlend == D3DBLEND_ZERO) return Kernel::Copy;
+    if (s.srcBlend == D3DBLEND_SRCALPHA && s.destBlend == D3DBLEND_INVSRCALPHA)
+        return Kernel::Alpha;
+    if (s.srcBlend == D3DBLEND_SRCALPHA && s.destBlend == D3DBLEND_ONE) return Kernel::Add;
+    if (s.srcBlend == D3DBLEND_ZERO && s.destBlend == D3DBLEND_INVSRCCOLOR) return Kernel::Inverse;
+    return Kernel::Generic;
+}
+
+#if defined(__SSE2__)
+// Rounded a*b/255 on eight 16-bit lanes holding 8-bit values.
+inline __m128i Mul255x8(__m128i a, __m128i b) {
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+inline __m128i AlphaLanes(__m128i wide) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(wide, 0xFF), 0xFF);
+}
+
+// Four pixels of one kernel; the scalar tail below computes the same values.
+template <Kernel K>
+inline __m128i BlendFour(__m128i src, __m128i dst) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    __m128i sLo = _mm_unpacklo_epi8(src, zero), sHi = _mm_unpackhi_epi8(src, zero);
+    __m128i dLo = _mm_unpacklo_epi8(dst, zero), dHi = _mm_unpackhi_epi8(dst, zero);
+    __m128i lo, hi;
+    if constexpr (K == Kernel::Alpha) {
+        __m128i aLo = AlphaLanes(sLo), aHi = AlphaLanes(sHi);
+        lo = _mm_add_epi16(Mul255x8(sLo, aLo), Mul255x8(dLo, _mm_sub_epi16(full, aLo)));
+        hi = _mm_add_epi16(Mul255x8(sHi, aHi), Mul255x8(dHi, _mm_sub_epi16(full, aHi)));
+    } else if constexpr (K == Kernel::Add) {
+        lo = _mm_add_epi16(Mul255x8(sLo, AlphaLanes(sLo)), dLo);
+        hi = _mm_add_epi16(Mul255x8(sHi, AlphaLanes(sHi)), dHi);
+    } else {
+        lo = Mul255x8(dLo, _mm_sub_epi16(full, sLo));
+        hi = Mul255x8(dHi, _mm_sub_epi16(full, sHi));
+    }
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+template <Kernel K>
+std::uint32_t BlendOne(std::uint32_t src, std::uint32_t dst) {
+    std::uint32_t out = 0;
+    std::uint32_t alpha = src >> 24;
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::uint32_t s = Channel(src, shift), d = Channel(dst, shift), value;
+        if constexpr (K == Kernel::Alpha)
+            value = Mul255(s, alpha) + Mul255(d, 255 - alpha);
+        else if constexpr (K == Kernel::Add)
+            value = Mul255(s, alpha) + d;
+        else
+            value = Mul255(d, 255 - s);
+        out |= std::min<std::uint32_t>(value, 255) << shift;
+    }
+    return out;
+}
+
+template <Kernel K>
+void BlendRun(std::uint32_t* target, const std::uint32_t* source, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= count; i += 4) {
+        __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        __m128i alpha = _mm_and_si128(src, alphaMask);
+        if constexpr (K == Kernel::Alpha || K == Kernel::Add) {
+            // Fully transparent sources leave the target as it is.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) continue;
+        }
+        if constexpr (K == Kernel::Alpha) {
+            // Fully opaque sources replace it.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), src);
+                continue;
+            }
+        }
+        __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), BlendFour<K>(src, dst));
+    }
+#endif
+    for (; i < count; ++i) target[i] = BlendOne<K>(source[i], target[i]);
+}
+
+}  // namespace
+
+void ModulateSpan(std::uint32_t* pixels, int count, std::uint32_t color) {
+    if (color == 0xFFFFFFFFu) return;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
+    for (; i + 4 <= count; i += 4) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+        __m128i lo = Mul255x8(_mm_unpacklo_epi8(p, zero), c);
+        __m128i hi = Mul255x8(_mm_unpackhi_epi8(p, zero), c);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i) pixels[i] = ModulatePixel(pixels[i], color);
+}
+
+void BlendSpan(std::uint32_t* target, const std::uint32_t* source, int count,
+               const States& states) {
+    if (count <= 0) return;
+    switch (KernelFor(states)) {
+        case Kernel::Copy:
+            std::memcpy(target, source, static_cast<size_t>(count) * 4);
+            return;
+        case Kernel::Alpha:
+            BlendRun<Kernel::Alpha>(target, source, count);
+            return;
+        case Kernel::Add:
+            BlendRun<Kernel::Add>(target, source, count);
+            return;
+        case Kernel::Inverse:
+            BlendRun<Kernel::Inverse>(target, source, count);
+            return;
+        case Kernel::Generic:
+            for (int i = 0; i < count; ++i) target[i] = BlendPixel(source[i], target[i], states);
+            return;
+    }
+}
+
+namespace {
+
+std::uint32_t Argument(DWORD argument, std::uint32_t texel, std::uint32_t diffuse) {
+    // At stage 0 the current colour is the diffuse colour.
+    return (argument & 0xF) == D3DTA_TEXTURE ? texel : diffuse;
+}
+
+std::uint32_t Operate(DWORD op, std::uint32_t a, std::uint32_t b, std::uint32_t diffuse,
+                      std::uint32_t mask) {
+    std::uint32_t result;
+    switch (op) {
+        case D3DTOP_SELECTARG1:
+            result = a;
+            break;
+        case D3DTOP_SELECTARG2:
+            result = b;
+            break;
+        case D3DTOP_MODULATE:
+            result = ModulatePixel(a, b);
+            break;
+        case D3DTOP_MODULATE2X:
+        case D3DTOP_MODULATE4X:
+        case D3DTOP_ADD: {
+            result = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                std::uint32_t x = Channel(a, shift), y = Channel(b, shift);
+                std::uint32_t v = op == D3DTOP_ADD          ? x + y
+                                  : op == D3DTOP_MODULATE2X ? 2 * Mul255(x, y)
+                                                            : 4 * Mul255(x, y);
+                result |= std::min<std::uint32_t>(v, 255) << shift;
+            }
+            break;
+        }
+        default:
+            result = diffuse;
+            break;  // disabled: the stage passes the diffuse on
+    }
+    return result & mask;
+}
+
+}  // namespace
+
+std::uint32_t Combine(std::uint32_t texel, std::uint32_t diffuse, const States& s) {
+    std::uint32_t color = Operate(s.colorOp, Argument(s.colorArg1, texel, diffuse),
+                                  Argument(s.colorArg2, texel, diffuse), diffuse, 0x00FFFFFFu);
+    std::uint32_t alpha = Operate(s.alphaOp, Argument(s.alphaArg1, texel, diffuse),
+                                  Argument(s.alphaArg2, texel, diffuse), diffuse, 0xFF000000u);
+    return color | alpha;
+}
+
+bool StageIsModulate(const States& s) {
+    auto texture = [](DWORD a) { return (a & 0xF) == D3DTA_TEXTURE; };
+    auto diffuse = [](DWORD a) { return (a & 0xF) == D3DTA_DIFFUSE || (a & 0xF) == D3DTA_CURRENT; };
+    auto pair = [&](DWORD a, DWORD b) {
+        return (texture(a) && diffuse(b)) || (diffuse(a) && texture(b));
+    };
+    // Only the plain argument selectors (no complement or alpha-replicate bits) qualify.
+    return s.colorOp == D3DTOP_MODULATE && s.alphaOp == D3DTOP_MODULATE && s.colorArg1 < 16 &&
+           s.colorArg2 < 16 && s.alphaArg1 < 16 && s.alphaArg2 < 16 &&
+           pair(s.colorArg1, s.colorArg2) && pair(s.alphaArg1, s.alphaArg2);
+}
+
+}  // namespace platform::d3d9::raster

@@ -1,0 +1,24 @@
+// Span operations of the rasteriser: colour modulation and blending of a run of pixels.
+#pragma once
+
+#include <cstdint>
+
+#include "d3d9/raster.h"
+
+namespace platform::d3d9::raster {
+
+// Each channel of every pixel times the same channel of `color` (the texture stage's modulate
+// with a constant vertex colour).
+void ModulateSpan(std::uint32_t* pixels, int count, std::uint32_t color);
+
+// Blends `count` source pixels into the target row as the blend states say (or writes them
+// when blending is off).
+void BlendSpan(std::uint32_t* target, const std::uint32_t* source, int count, const States& states);
+
+// One pixel of the texture stage: colour and alpha operations on the texel and the diffuse.
+std::uint32_t Combine(std::uint32_t texel, std::uint32_t diffuse, const States& states);
+
+// True when the stage is texel x diffuse for colour and alpha alike.
+bool StageIsModulate(const States& states);
+
+}  // namespace platform::d3d9::raster

@@ -1,0 +1,50 @@
+// A texture of A8R8G8B8 texels with its mipmap chain, held in system memory (every pool is
+// the same memory here, so nothing is lost on a device reset).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "d3d9/ref_counted.h"
+#include "platform/direct3d9.h"
+
+namespace platform::d3d9 {
+
+// The largest width or height a texture may have.
+constexpr int kMaxTextureSize = 8192;
+
+class Texture final : public RefCounted<IDirect3DTexture9> {
+public:
+    // levels 0 asks for the full chain down to 1x1. Sizes must be 1..kMaxTextureSize; use
+    // Create, which checks them and reports a failed allocation.
+    static HRESULT Create(UINT width, UINT height, UINT levels, D3DPOOL pool, Texture** out);
+
+    DWORD GetLevelCount() override;
+    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
+    HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
+    HRESULT UnlockRect(UINT level) override;
+    HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) override;
+
+    int Width(int level = 0) const { return levels_[level].width; }
+    int Height(int level = 0) const { return levels_[level].height; }
+    std::uint32_t* Texels(int level = 0) { return levels_[level].texels.data(); }
+    const std::uint32_t* Texels(int level = 0) const { return levels_[level].texels.data(); }
+    int Levels() const { return static_cast<int>(levels_.size()); }
+
+    // Fills every level below the first with the 2x2 average of the level above.
+    void GenerateMipmaps();
+
+private:
+    struct Level {
+        int width;
+        int height;
+        std::vector<std::uint32_t> texels;
+    };
+    Texture() = default;
+    ~Texture() override = default;
+
+    std::vector<Level> levels_;
+    D3DPOOL pool_ = D3DPOOL_MANAGED;
+};
+
+}  // namespace platform::d3d9
