@@ -57,14 +57,15 @@ Image SheetPanel(const ArtSet& art, Sheet sheet, int scale) {
 Image BackdropRow() {
     const Backdrop all[] = {Backdrop::Grass, Backdrop::Sea,    Backdrop::Cave,
                             Backdrop::Aqua,  Backdrop::Forest, Backdrop::Dark};
-    // Each backdrop is shown twice side by side, as the game draws it, to show the seam.
-    Image row(6 * 648, 240, {0, 0, 0});
+    // Each backdrop is shown twice side by side, as the game draws it, to show the seam;
+    // three to a row.
+    Image grid(3 * 648, 2 * 248, {0, 0, 0});
     for (int i = 0; i < 6; ++i) {
         Image b = PaintBackdrop(all[i]);
-        row.Blit(b, i * 648, 0, false);
-        row.Blit(b, i * 648 + 320, 0, false);
+        grid.Blit(b, (i % 3) * 648, (i / 3) * 248, false);
+        grid.Blit(b, (i % 3) * 648 + 320, (i / 3) * 248, false);
     }
-    return row;
+    return grid;
 }
 
 }  // namespace
