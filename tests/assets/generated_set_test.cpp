@@ -25,6 +25,14 @@ using assetgen::Fill;
 
 constexpr uint32_t kKey = 0xFF00FF;
 
+int ColourDistance(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift : {0, 8, 16})
+        d +=
+            std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    return d;
+}
+
 class GeneratedSet : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -89,13 +97,6 @@ TEST_F(GeneratedSet, MaskIsOpaqueWhite) {
 // A backdrop is drawn twice side by side: its right edge must run on into its left edge
 // about as smoothly as neighbouring columns inside the picture do.
 TEST_F(GeneratedSet, BackdropsJoinAcrossTheirSeam) {
-    auto distance = [](uint32_t a, uint32_t b) {
-        int d = 0;
-        for (int shift : {0, 8, 16})
-            d += std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                          static_cast<int>((b >> shift) & 0xFF));
-        return d;
-    };
     for (const char* file : {"bg/b_grass.bmp", "bg/b_sea.bmp", "bg/b_cave.bmp", "bg/b_aqua.bmp",
                              "bg/b_forest.bmp", "bg/b_dark.bmp"}) {
         SCOPED_TRACE(file);
@@ -104,8 +105,8 @@ TEST_F(GeneratedSet, BackdropsJoinAcrossTheirSeam) {
         double inside = 0, seam = 0;
         for (int y = 0; y < bmp.height; ++y) {
             for (int x = 0; x + 1 < bmp.width; ++x)
-                inside += distance(bmp.At(x, y), bmp.At(x + 1, y));
-            seam += distance(bmp.At(bmp.width - 1, y), bmp.At(0, y));
+                inside += ColourDistance(bmp.At(x, y), bmp.At(x + 1, y));
+            seam += ColourDistance(bmp.At(bmp.width - 1, y), bmp.At(0, y));
         }
         inside /= (bmp.width - 1.0) * bmp.height;
         seam /= bmp.height;
@@ -146,6 +147,34 @@ TEST_F(GeneratedSet, RegionsMatchTheirFill) {
             default:
                 EXPECT_EQ(wrongSlope, 0) << "picture differs from the floor triangle";
                 break;
+        }
+    }
+}
+
+// The set-up menu tiles cell 256 over the whole screen, and maps lay fill cells in rows and
+// columns of themselves: the unpatterned materials (earth, sand, rock, bark, ice) must join
+// themselves as smoothly across the cell's edge as inside it. Planks, bricks and blocks
+// have their joints on the edge by design.
+TEST_F(GeneratedSet, FillTilesJoinThemselves) {
+    const assettest::Bitmap& sheet = Sheet("stage/m_stage.bmp");
+    for (int v : {256, 288, 320, 416, 480}) {
+        SCOPED_TRACE("tile " + std::to_string(v));
+        const int ox = (v % 32) * 32, oy = (v / 32) * 32;
+        auto at = [&](int x, int y) { return sheet.At(ox + x, oy + y); };
+        // The mean step between neighbouring columns (rows) at each position, the seam
+        // being the step from the last column (row) to the first.
+        auto step = [&](int from, int to, bool across) {
+            double sum = 0;
+            for (int a = 0; a < 32; ++a)
+                sum += across ? ColourDistance(at(from, a), at(to, a))
+                              : ColourDistance(at(a, from), at(a, to));
+            return sum / 32;
+        };
+        for (bool across : {true, false}) {
+            double widest = 0;
+            for (int b = 0; b + 1 < 32; ++b) widest = std::max(widest, step(b, b + 1, across));
+            EXPECT_LE(step(31, 0, across), 1.5 * widest + 4)
+                << (across ? "left-right" : "top-bottom");
         }
     }
 }

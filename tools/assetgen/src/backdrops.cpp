@@ -79,7 +79,8 @@ Image CaveBackdrop() {
         for (int x = 0; x < kW; ++x) {
             double n = PeriodicFractal(x / 32.0, y / 32.0, 10, 4, 51);
             Rgb c = MixRgb({28, 22, 26}, {92, 74, 66}, n);
-            if (std::fabs(PeriodicNoise(x / 24.0, y / 24.0, 13, 52) - 0.5) < 0.02) c = {16, 12, 16};
+            if (std::fabs(PeriodicNoise(x * 13 / 320.0, y / 24.0, 13, 52) - 0.5) < 0.02)
+                c = {16, 12, 16};
             img.Set(x, y, c);
         }
     // Stalactites hanging from the top, in whole cycles across the width.

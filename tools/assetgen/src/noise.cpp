@@ -13,11 +13,15 @@ double Hash01(int x, int y, uint32_t seed) {
 }
 
 double PeriodicNoise(double x, double y, int period, uint32_t seed) {
+    return PeriodicNoise(x, y, period, period, seed);
+}
+
+double PeriodicNoise(double x, double y, int periodX, int periodY, uint32_t seed) {
     const int x0 = static_cast<int>(std::floor(x));
     const int y0 = static_cast<int>(std::floor(y));
     const double fx = x - x0, fy = y - y0;
-    auto wrap = [period](int v) { return ((v % period) + period) % period; };
-    auto at = [&](int ix, int iy) { return Hash01(wrap(ix), wrap(iy), seed); };
+    auto wrap = [](int v, int period) { return ((v % period) + period) % period; };
+    auto at = [&](int ix, int iy) { return Hash01(wrap(ix, periodX), wrap(iy, periodY), seed); };
     const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
     const double top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
     const double bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;

@@ -52,14 +52,14 @@ Rgb Texel(const Material& m, int x, int y, uint32_t seed) {
     switch (m.pattern) {
         case Pattern::Earth:
             if (fine > 0.93) c = m.dark;
-            if (PeriodicNoise(x / 5.0, y / 5.0, 6, seed + 9) > 0.8)
+            if (PeriodicNoise(x / 4.0, y / 4.0, 8, seed + 9) > 0.8)
                 c = MixRgb({120, 116, 112}, {176, 172, 164}, fine);  // pebbles
             break;
         case Pattern::Sand:
             c = MixRgb(m.base, fine > 0.5 ? m.light : m.dark, 0.3 * fine);
             break;
         case Pattern::Rock: {
-            double cell = PeriodicNoise(x / 6.0, y / 6.0, 5, seed + 3);
+            double cell = PeriodicNoise(x * 5 / 32.0, y * 5 / 32.0, 5, seed + 3);
             if (std::fabs(cell - 0.5) < 0.035) c = m.dark;
             break;
         }
@@ -70,7 +70,7 @@ Rgb Texel(const Material& m, int x, int y, uint32_t seed) {
                 c = m.dark;
             else if (y % 8 == 0)
                 c = m.light;
-            else if (Hash01(x / 5, y, seed) < 0.2)
+            else if (Hash01((x % 32) / 4, y % 32, seed) < 0.2)
                 c = MixRgb(c, m.dark, 0.4);
             if ((x % 32) == (joint + 2) % 32 && (y % 8 == 3)) c = kEdge;  // nails
             break;
@@ -85,8 +85,8 @@ Rgb Texel(const Material& m, int x, int y, uint32_t seed) {
             break;
         }
         case Pattern::Bark:
-            c = MixRgb(m.dark, m.light, PeriodicNoise(x / 2.0, y / 12.0, 16, seed));
-            if (Hash01(x / 3, y / 9, seed) > 0.85) c = m.dark;
+            c = MixRgb(m.dark, m.light, PeriodicNoise(x / 2.0, y / 8.0, 16, 4, seed));
+            if (Hash01((x % 32) / 4, (y % 32) / 8, seed) > 0.85) c = m.dark;
             break;
         case Pattern::Blocks: {
             int bx = x % 16, by = y % 16;
@@ -303,7 +303,7 @@ void PaintWater(Image& s, int ox, int oy, bool surface) {
             Rgb c = MixRgb({40, 110, 200}, {20, 50, 130}, y / 32.0);
             if (surface && y < 8 + wave)
                 c = {200, 236, 255};
-            else if (std::fmod(y + x * 0.25 + 32, 12.0) < 1.0 && Hash01(x / 6, y, 9) > 0.5)
+            else if (std::fmod(y + x * 0.25 + 32, 12.0) < 1.0 && Hash01((x % 32) / 4, y, 9) > 0.5)
                 c = {96, 160, 232};
             s.Set(ox + x, oy + y, c);
         }
