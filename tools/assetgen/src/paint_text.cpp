@@ -104,8 +104,12 @@ void PaintLogo(Image& sheet, const Region& region, const ArtBook& logoArt, const
     const int ruleY = y + 9 * scale + 8;
     sheet.FillRect(region.x + 40, ruleY, region.w - 80, 2, {36, 16, 40});
     sheet.FillRect(region.x + 40, ruleY, region.w - 80, 1, {240, 200, 96});
-    PaintSmallText(sheet, fontArt, "WINGS OF THE NIGHT", region.x + (region.w - 18 * 6) / 2,
-                   ruleY + 5, {248, 240, 220});
+    const int tagX = region.x + (region.w - 18 * 6) / 2;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            PaintSmallText(sheet, fontArt, "WINGS OF THE NIGHT", tagX + dx, ruleY + 5 + dy,
+                           {36, 16, 40});
+    PaintSmallText(sheet, fontArt, "WINGS OF THE NIGHT", tagX, ruleY + 5, {248, 240, 220});
 }
 
 void PaintTitlePanel(Image& sheet, const Region& r, const ArtBook& fontArt) {
