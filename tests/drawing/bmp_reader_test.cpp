@@ -1,0 +1,160 @@
+// The bitmap reader and the PNG size probe, on real files: good ones of each layout and ones
+// that lie about themselves.
+#include <cstdio>
+
+#include "bmp_writer.h"
+#include "drawing_fixture.h"
+#include "framework/bmp.h"
+
+namespace drawingtest {
+namespace {
+
+using BmpReaderTest = DrawingTest;
+
+TEST_F(BmpReaderTest, EightBitRowsAreStoredBottomUpAndPaddedToFourBytes) {
+    std::vector<std::uint32_t> palette = {0x000000, 0x112233, 0x445566, 0x778899};
+    // Top row 1 2 3, bottom row 3 2 1.
+    Write("p8.bmp",
+          BmpIndexed(8, 3, 2, palette, [](int x, int y) { return y == 0 ? x + 1 : 3 - x; }));
+    CBmp bmp;
+    ASSERT_EQ(bmp.LoadBmp("p8.bmp"), 0);
+    EXPECT_EQ(bmp.stride, 4);
+    EXPECT_EQ(bmp.dataSize, 8);
+    EXPECT_EQ(bmp.pixels[4], 1);  // the first pixel of the second stored row is the top left
+    EXPECT_EQ(bmp.GetWidth(), 3);
+    EXPECT_EQ(bmp.GetHeight(), 2);
+    EXPECT_EQ(bmp.GetPixel(0, 0), 0xFF112233u);
+    EXPECT_EQ(bmp.GetPixel(2, 0), 0xFF778899u);
+    EXPECT_EQ(bmp.GetPixel(0, 1), 0xFF778899u);
+    EXPECT_EQ(bmp.GetPixel(3, 0), 0xFFFFFFFFu);  // outside the image
+    EXPECT_EQ(bmp.GetPixel(-1, 0), 0xFFFFFFFFu);
+}
+
+TEST_F(BmpReaderTest, TwentyFourBitPixelsAreBlueGreenRed) {
+    Write("p24.bmp", Bmp24(3, 2, [](int x, int y) { return 0x102030u * (x + 1) + 0x010000u * y; }));
+    CBmp bmp;
+    ASSERT_EQ(bmp.LoadBmp("p24.bmp"), 0);
+    EXPECT_EQ(bmp.stride, 12);
+    EXPECT_EQ(bmp.pixels[12], 0x30);  // blue of the top-left pixel
+    EXPECT_EQ(bmp.pixels[13], 0x20);
+    EXPECT_EQ(bmp.pixels[14], 0x10);
+    EXPECT_EQ(bmp.GetPixel(0, 0), 0xFF102030u);
+    EXPECT_EQ(bmp.GetPixel(2, 1), 0xFF316090u);
+}
+
+TEST_F(BmpReaderTest, OtherLayoutsGiveTheTopLeftColour) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::uint32_t topLeft;
+    };
+    std::vector<std::uint32_t> two = {0xABCDEF, 0x010203};
+    BmpOptions topDown;
+    topDown.topDown = true;
+    Case cases[] = {
+        {"top-down 24",
+         Bmp24(
+             5, 3, [](int x, int y) { return x == 0 && y == 0 ? 0x0A0B0Cu : 0u; }, topDown),
+         0xFF0A0B0C},
+        {"32 bits", Bmp32(2, 2, [](int x, int y) { return x + y == 0 ? 0xC0FFEEu : 0u; }),
+         0xFFC0FFEE},
+        {"16 bits", Bmp16(2, 2, [](int x, int y) { return x + y == 0 ? 0xF80000u : 0u; }),
+         0xFFFF0000},
+        {"4 bits", BmpIndexed(4, 3, 2, two, [](int x, int y) { return x + y == 0 ? 1 : 0; }),
+         0xFF010203},
+        {"1 bit", BmpIndexed(1, 9, 2, two, [](int x, int y) { return x + y == 0 ? 0 : 1; }),
+         0xFFABCDEF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("layout.bmp", c.bytes);
+        CBmp bmp;
+        ASSERT_EQ(bmp.LoadBmp("layout.bmp"), 0);
+        EXPECT_EQ(bmp.GetPixel(0, 0), c.topLeft);
+    }
+}
+
+TEST_F(BmpReaderTest, RowPaddingFillsToFourBytes) {
+    const int cases[][2] = {{5, 3}, {6, 2}, {7, 1}, {8, 0}, {0, 0}, {-3, 0}};
+    for (const auto& c : cases) EXPECT_EQ(CBmp::RowPadding(c[0]), c[1]) << c[0];
+}
+
+TEST_F(BmpReaderTest, OpenAndFormatFailuresAreReported) {
+    CBmp bmp;
+    EXPECT_EQ(bmp.LoadBmp("missing.bmp"), 1);
+    EXPECT_EQ(LogLines().back(), "CBmp::LoadBmp bmpfile missing.bmp open error");
+    Write("ba.bmp", "BA" + std::string(60, '\0'));
+    size_t lines = LogLines().size();
+    EXPECT_EQ(bmp.LoadBmp("ba.bmp"), 2);
+    EXPECT_EQ(LogLines().size(), lines);
+    Write("empty.bmp", "");
+    EXPECT_EQ(bmp.LoadBmp("empty.bmp"), 2);
+    EXPECT_EQ(CBmp().GetPixel(0, 0), 0xFFFFFFFFu);
+}
+
+// Files whose headers lie: the reader loads what is there and never reads outside it.
+TEST_F(BmpReaderTest, LyingHeadersLoadWhatIsThere) {
+    std::string good = Bmp24(4, 4, [](int, int) { return 0x445566u; });
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> damage;
+        std::uint32_t topLeft;  // top-left pixel after loading
+    };
+    Case cases[] = {
+        {"cut in the pixels", [](std::string& s) { s.resize(54 + 12 * 2); }, 0xFFFFFFFF},
+        {"cut in the header", [](std::string& s) { s.resize(20); }, 0xFFFFFFFF},
+        {"huge size",
+         [](std::string& s) {
+             Put32(s, 18, 0x7FFFFFFF);
+             Put32(s, 22, 0x7FFFFFFF);
+         },
+         0xFFFFFFFF},
+        {"negative width", [](std::string& s) { Put32(s, 18, 0xFFFFFFF0); }, 0xFFFFFFFF},
+        {"zero size",
+         [](std::string& s) {
+             Put32(s, 18, 0);
+             Put32(s, 22, 0);
+         },
+         0xFFFFFFFF},
+        {"most negative height", [](std::string& s) { Put32(s, 22, 0x80000000); }, 0xFFFFFFFF},
+        {"offset past the end", [](std::string& s) { Put32(s, 10, 0xFFFFFFF0); }, 0xFF445566},
+        {"offset zero", [](std::string& s) { Put32(s, 10, 0); }, 0xFF445566},
+        {"file size lies", [](std::string& s) { Put32(s, 2, 0xFFFFFFFF); }, 0xFF445566},
+        {"palette count lies",
+         [](std::string& s) {
+             Put16(s, 28, 8);
+             Put32(s, 46, 0xFFFFFFFF);
+         },
+         0xFF000000},
+        {"odd bit count", [](std::string& s) { Put16(s, 28, 13); }, 0xFFFFFFFF},
+        {"header size lies", [](std::string& s) { Put32(s, 14, 0xFFFFFFFF); }, 0xFF445566},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = good;
+        c.damage(bytes);
+        Write("lying.bmp", bytes);
+        CBmp bmp;
+        EXPECT_EQ(bmp.LoadBmp("lying.bmp"), 0);
+        EXPECT_EQ(bmp.GetPixel(0, 0), c.topLeft);
+        EXPECT_LE(bmp.dataSize, static_cast<int>(bytes.size()));
+        for (int y : {-1, 0, 1, 3, 1000})
+            for (int x : {-1, 0, 3, 1000, 0x7FFFFFFF}) bmp.GetPixel(x, y);
+    }
+}
+
+TEST_F(BmpReaderTest, ThePngProbeReadsTheSizeFromTheHeader) {
+    Write("screen.png", Png(320, 240, [](int, int) { return 0xFF000000u; }));
+    int width = 0, height = 0;
+    EXPECT_EQ(ReadPngSize("screen.png", &width, &height), 0);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+    Write("short.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
+    EXPECT_EQ(ReadPngSize("short.png", &width, &height), 1);
+    Write("photo.png", Jpeg(8, 8, 0));
+    EXPECT_EQ(ReadPngSize("photo.png", &width, &height), 2);
+    EXPECT_EQ(ReadPngSize("missing.png", &width, &height), 1);
+}
+
+}  // namespace
+}  // namespace drawingtest
