@@ -4,9 +4,6 @@
 #include "game/state.h"
 #include "murmex.h"
 
-unsigned short g_FadeInLevel = 0;
-unsigned short g_FadeOutLevel = 0;
-
 int TitleSceneUpdate() {
     return 0;
 }
@@ -18,8 +15,6 @@ void GameScene() {}
 void UpdateRecords() {}
 void ClearSplitLog() {}
 void ResetCheckpoint() {}
-
-void DrawFade() {}
 
 void LoadSounds() {}
 void UpdateSound() {

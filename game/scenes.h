@@ -2,6 +2,8 @@
 // the scene machine running: the title shows the cleared screen and waits for Escape.
 #pragma once
 
+#include "game/overlays.h"
+
 int TitleSceneUpdate();
 void TitleSceneDraw();
 void SetupSceneUpdate();
@@ -11,10 +13,6 @@ void GameScene();
 void UpdateRecords();
 void ClearSplitLog();
 void ResetCheckpoint();
-
-void DrawFade();
-extern unsigned short g_FadeInLevel;
-extern unsigned short g_FadeOutLevel;
 
 void LoadSounds();
 void UpdateSound();

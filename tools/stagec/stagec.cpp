@@ -88,16 +88,16 @@ bool ReadStage(const std::string& path, const std::map<std::string, std::uint16_
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (section == Section::Map) {
             if (line.size() != stage.width) {
-                failure.Report(path, number, "map row of " + std::to_string(line.size()) +
-                                                 " characters, expected " +
-                                                 std::to_string(stage.width));
+                failure.Report(path, number,
+                               "map row of " + std::to_string(line.size()) +
+                                   " characters, expected " + std::to_string(stage.width));
                 return false;
             }
             for (char ch : line) {
                 auto it = legend.find(ch);
                 if (it == legend.end()) {
-                    failure.Report(path, number, std::string("character '") + ch +
-                                                     "' is not in the legend");
+                    failure.Report(path, number,
+                                   std::string("character '") + ch + "' is not in the legend");
                     return false;
                 }
                 stage.map.push_back(it->second);
@@ -133,9 +133,9 @@ bool ReadStage(const std::string& path, const std::map<std::string, std::uint16_
                 failure.Report(path, number, "object needs a row and a column");
                 continue;
             }
-            stage.objects.insert(stage.objects.end(), {static_cast<std::uint16_t>(kind),
-                                                       static_cast<std::uint16_t>(r),
-                                                       static_cast<std::uint16_t>(c)});
+            stage.objects.insert(stage.objects.end(),
+                                 {static_cast<std::uint16_t>(kind), static_cast<std::uint16_t>(r),
+                                  static_cast<std::uint16_t>(c)});
             continue;
         }
         if (first == "size") {
@@ -167,16 +167,17 @@ bool ReadStage(const std::string& path, const std::map<std::string, std::uint16_
     }
     if (section != Section::End) failure.Report(path, number, "missing end");
     if (mapRows != stage.height) {
-        failure.Report(path, number, "map has " + std::to_string(mapRows) + " rows, expected " +
-                                         std::to_string(stage.height));
+        failure.Report(path, number,
+                       "map has " + std::to_string(mapRows) + " rows, expected " +
+                           std::to_string(stage.height));
     }
     if (stage.objects.size() / 3 > 0xFFFF) failure.Report(path, number, "too many objects");
     return okBefore && !failure.failed;
 }
 
 void WriteBlock(std::ofstream& out, const Stage& stage, int index) {
-    out << "constexpr std::uint16_t kBlock" << index << "[] = {\n    "
-        << stage.objects.size() / 3 << ", 0, 0, 0,";
+    out << "constexpr std::uint16_t kBlock" << index << "[] = {\n    " << stage.objects.size() / 3
+        << ", 0, 0, 0,";
     int column = 0;
     auto emit = [&](std::uint16_t word) {
         if (column++ % 24 == 0) out << "\n   ";

@@ -1,0 +1,74 @@
+#include "game/kind_table.h"
+
+#include <cstdint>
+
+namespace {
+
+struct KindRange {
+    std::uint16_t first;
+    std::uint16_t last;
+    ObjectCallback update;
+    ObjectCallback draw;
+};
+
+constexpr ObjectCallback U_EMPTY = UpdateNone;
+constexpr ObjectCallback D_EMPTY = DrawNone;
+constexpr ObjectCallback U_STUB = UpdatePendingStub;
+constexpr ObjectCallback D_STUB = DrawPendingStub;
+
+// Every kind with behaviour, in kind order; the kinds not listed have none.
+constexpr KindRange kKindRanges[] = {
+    {KIND_PLAYER, KIND_PLAYER, U_STUB, D_STUB},
+    {KIND_KNIFE, KIND_CALTROP, U_STUB, D_STUB},
+    {KIND_WALKER, KIND_ARMOR_PATROLLER, U_STUB, D_STUB},
+    {KIND_FLYER2, KIND_FLYER2, U_STUB, D_STUB},
+    {KIND_DOOR11, KIND_DOOR34, U_STUB, D_EMPTY},
+    {KIND_DOOR38, KIND_DOOR38, U_STUB, D_STUB},
+    {KIND_DOOR39, KIND_DOOR39, U_STUB, D_EMPTY},
+    {KIND_CRAWLER, KIND_CRAWLER, U_STUB, D_STUB},
+    {KIND_DOOR45, KIND_DOOR46, U_STUB, D_EMPTY},
+    {KIND_GOAL, KIND_GOAL, U_STUB, D_STUB},
+    {KIND_RAIL_PLATFORM_S, KIND_SINKING_PLATFORM_L, U_STUB, D_STUB},
+    {KIND_MARKER, KIND_MARKER, U_STUB, D_EMPTY},
+    {KIND_STATIC_PLATFORM_S, KIND_WIDE_PUSH_ZONE_LEFT, U_STUB, D_STUB},
+    {KIND_WALL_KNIFE, KIND_ENEMY_CALTROP, U_STUB, D_STUB},
+    {KIND_BUBBLE, KIND_BIG_HIT_SPARK, U_STUB, D_STUB},
+    {KIND_HAZARD_NARROW, KIND_HAZARD_WIDE, U_STUB, D_STUB},
+    {KIND_BOSS_STAGE1, KIND_FINAL_BOSS, U_STUB, D_STUB},
+    {KIND_BOX_HEART, KIND_EXTRA_LIFE, U_STUB, D_STUB},
+    {KIND_ENDING, KIND_ENDING, U_STUB, D_STUB},
+    {KIND_HOPPER_IN_PLACE, KIND_HOPPER_CHASER, U_STUB, D_STUB},
+    {KIND_INK_SHOOTER_LEFT, KIND_WALK_THROWER, U_STUB, D_STUB},
+    {KIND_TIMER_SWITCH_FLOOR_120, KIND_TIMER_SWITCH_CEILING_240, U_STUB, D_STUB},
+    {KIND_ERASER, KIND_ERASER, U_STUB, D_EMPTY},
+    {KIND_LIGHT_SWITCH_FLOOR_120, KIND_LIGHT_SWITCH_CEILING_240, U_STUB, D_STUB},
+    {KIND_DARKNESS_ON_ZONE, KIND_BACKGROUND_ZONE12, U_STUB, D_EMPTY},
+    {KIND_HEAVY_THROWER, KIND_HEAVY_THROWER, U_STUB, D_STUB},
+    {KIND_PARADE_HERO, KIND_DROPPED_PIECE, U_STUB, D_STUB},
+};
+
+template <bool kUpdate>
+constexpr std::array<ObjectCallback, KIND_COUNT> BuildTable() {
+    std::array<ObjectCallback, KIND_COUNT> table{};
+    for (auto& entry : table) entry = kUpdate ? U_EMPTY : D_EMPTY;
+    for (const KindRange& range : kKindRanges) {
+        for (unsigned kind = range.first; kind <= range.last; ++kind)
+            table[kind] = kUpdate ? range.update : range.draw;
+    }
+    return table;
+}
+
+}  // namespace
+
+void UpdateNone(CObject*) {}
+void DrawNone(CObject*) {}
+
+void UpdatePendingStub(CObject* object) {
+    object->update = UpdateNone;
+}
+void DrawPendingStub(CObject* object) {
+    object->draw = DrawNone;
+}
+
+constinit const std::array<ObjectCallback, KIND_COUNT> g_UpdateTable = BuildTable<true>();
+constinit const std::array<ObjectCallback, KIND_COUNT> g_DrawTable = BuildTable<false>();
