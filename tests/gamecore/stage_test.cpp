@@ -1,5 +1,8 @@
 #include <unistd.h>
 
+#include <filesystem>
+#include <string>
+
 #include "game/collision.h"
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
@@ -17,11 +20,16 @@ namespace {
 class StageTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        previousFolder = std::filesystem::current_path().string();
         ASSERT_EQ(chdir(folder.Path().c_str()), 0);  // no assets: the loads fail quietly
         gamecore::ResetGameGlobals();
     }
-    void TearDown() override { gamecore::ResetGameGlobals(); }
+    void TearDown() override {
+        gamecore::ResetGameGlobals();
+        ASSERT_EQ(chdir(previousFolder.c_str()), 0);
+    }
     testsupport::TempFolder folder;
+    std::string previousFolder;
 };
 
 TEST_F(StageTest, LoadingReadsTheLevelDataAndLeavesTheCameraUnset) {
