@@ -212,6 +212,32 @@ TEST_F(SpritePixelsTest, EachBlendModeMixesSourceAndTargetAsItsFactorsSay) {
     }
 }
 
+TEST_F(SpritePixelsTest, AWhiteTextureTintedDrawsExactlyAsAFilledRectangle) {
+    Write("white.bmp", Bmp24(64, 64, [](int, int) { return 0xFFFFFFu; }));
+    ASSERT_EQ(g_Graphics.CreateTexture(10, "./white.bmp", 0), 0);
+    for (int mode : {BLEND_ALPHA, BLEND_ADD, BLEND_INVERSE, 0}) {
+        for (std::uint32_t color : {0x80C08040u, 0x00FFFFFFu, 0xFF102030u, 0x01FEFEFEu}) {
+            SCOPED_TRACE(::testing::Message() << mode << " " << std::hex << color);
+            auto draw = [&](bool sprite) {
+                return Draw(
+                    [&] {
+                        g_Graphics.SetBlendMode(mode);
+                        g_Graphics.effect.SetColor(10, color);
+                        if (sprite)
+                            g_Graphics.effect.DrawSprite(10, 0, 0, 0, 0, 37, 5, 0);
+                        else
+                            g_Graphics.effect.FillRect(0, 0, 37, 5, color, color, color, color);
+                        g_Graphics.effect.SetColor(10, 0xFFFFFFFF);
+                        g_Graphics.SetBlendMode(BLEND_ALPHA);
+                    },
+                    0xFF8090A0);
+            };
+            Frame a = draw(true), b = draw(false);
+            for (int x = 0; x < 38; ++x) ASSERT_EQ(a.At(x, 2), b.At(x, 2)) << x;
+        }
+    }
+}
+
 TEST_F(SpritePixelsTest, TheCornerColourModulatesEveryTexel) {
     g_Graphics.effect.SetColor(kSheet, 0xFF80FF40);
     Frame frame =

@@ -224,38 +224,72 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
     std::vector<std::uint32_t>& scratch = Scratch(2 * count);
     std::uint32_t* row = scratch.data();
     auto* columns = reinterpret_cast<std::int32_t*>(scratch.data() + count);
-    bool contiguous = hasTexture_;
-    if (hasTexture_) {
+    // Whole runs of a texture row, forwards (or backwards for a mirrored sprite), need no
+    // look-up per pixel.
+    bool forwards = hasTexture_, backwards = hasTexture_;
+    double step = dudx * texture_.width;
+    int firstColumn =
+        hasTexture_ ? TexelIndex((v[0].u + dudx * (firstX - x0)) * texture_.width) : 0;
+    int lastColumn = firstColumn + (step > 0 ? count - 1 : 1 - count);
+    if (hasTexture_ && (step == 1.0 || step == -1.0) && firstColumn >= 0 && lastColumn >= 0 &&
+        firstColumn < texture_.width && lastColumn < texture_.width) {
+        // One texel a pixel, all inside the texture: the run is known from its first texel.
+        columns[0] = firstColumn;
+        forwards = step > 0;
+        backwards = step < 0;
+    } else if (hasTexture_) {
         for (int i = 0; i < count; ++i) {
             double u = v[0].u + dudx * (firstX + i - x0);
             columns[i] =
                 AddressIndex(TexelIndex(u * texture_.width), texture_.width, states_.addressU);
-            if (columns[i] < 0 || (i > 0 && columns[i] != columns[i - 1] + 1)) contiguous = false;
+            if (columns[i] < 0) forwards = backwards = false;
+            if (i > 0 && columns[i] != columns[i - 1] + 1) forwards = false;
+            if (i > 0 && columns[i] != columns[i - 1] - 1) backwards = false;
         }
     }
+    // With the usual stage (texel x colour) texture rows go straight to the blend, which
+    // applies the colour on the way.
+    std::uint32_t tint = modulate_ ? color : 0xFFFFFFFFu;
+    // Rows that do not depend on the texture (no texture, or outside it) are the same each time.
+    int constantRow = -1;  // 0: untextured, 1: border
     for (int y = firstY; y <= lastY; ++y) {
-        if (!hasTexture_) {
-            std::fill(row, row + count, 0xFFFFFFFFu);
-        } else {
+        std::uint32_t* out = target_.pixels + static_cast<size_t>(y) * target_.width + firstX;
+        int ty = 0;
+        if (hasTexture_) {
             double vy = v[0].v + dvdy * (y - y0);
-            int ty =
-                AddressIndex(TexelIndex(vy * texture_.height), texture_.height, states_.addressV);
-            if (ty < 0) {
-                std::fill(row, row + count, states_.borderColor);
-            } else {
-                const std::uint32_t* source =
-                    texture_.texels + static_cast<size_t>(ty) * texture_.width;
-                if (contiguous) {
-                    std::memcpy(row, source + columns[0], static_cast<size_t>(count) * 4);
-                } else {
-                    for (int i = 0; i < count; ++i)
-                        row[i] = columns[i] < 0 ? states_.borderColor : source[columns[i]];
-                }
-            }
+            ty = AddressIndex(TexelIndex(vy * texture_.height), texture_.height, states_.addressV);
         }
-        Shade(row, count, color);
-        BlendSpan(target_.pixels + static_cast<size_t>(y) * target_.width + firstX, row, count,
-                  states_);
+        int kind = !hasTexture_ ? 0 : ty < 0 ? 1 : -1;
+        if (kind >= 0) {
+            if (constantRow != kind) {
+                std::fill(row, row + count, kind == 0 ? 0xFFFFFFFFu : states_.borderColor);
+                Shade(row, count, color);
+                constantRow = kind;
+            }
+            BlendSpan(out, row, count, states_);
+            continue;
+        }
+        const std::uint32_t* source = texture_.texels + static_cast<size_t>(ty) * texture_.width;
+        constantRow = -1;
+        if (forwards && modulate_) {
+            BlendSpan(out, source + columns[0], count, states_, tint);
+            continue;
+        }
+        if (forwards) {
+            std::memcpy(row, source + columns[0], static_cast<size_t>(count) * 4);
+        } else if (backwards) {
+            const std::uint32_t* from = source + columns[0];
+            for (int i = 0; i < count; ++i) row[i] = from[-i];
+        } else {
+            for (int i = 0; i < count; ++i)
+                row[i] = columns[i] < 0 ? states_.borderColor : source[columns[i]];
+        }
+        if (modulate_) {
+            BlendSpan(out, row, count, states_, tint);
+        } else {
+            Shade(row, count, color);
+            BlendSpan(out, row, count, states_);
+        }
     }
     return true;
 }

@@ -140,30 +140,85 @@ std::uint32_t BlendOne(std::uint32_t src, std::uint32_t dst) {
     return out;
 }
 
-template <Kernel K>
-void BlendRun(std::uint32_t* target, const std::uint32_t* source, int count) {
+// Blends a run; with Tint each source pixel is first multiplied by `color` (the stage's
+// modulate with a constant vertex colour), in registers.
+template <Kernel K, bool Tint>
+void BlendRun(std::uint32_t* target, const std::uint32_t* source, int count, std::uint32_t color) {
     int i = 0;
 #if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i tint = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
+    const __m128i white = _mm_set1_epi32(-1);
+    // White texels tinted are the tint itself, whose share of the blend is the same for every
+    // pixel (a coloured overlay over a white mask): only the target's share is left to compute.
+    const __m128i tintWide = _mm_unpacklo_epi64(tint, tint);
+    const __m128i tintAlpha = AlphaLanes(tintWide);
+    const __m128i tintShare =
+        K == Kernel::Alpha || K == Kernel::Add ? Mul255x8(tintWide, tintAlpha) : zero;
+    const __m128i targetShare = _mm_sub_epi16(_mm_set1_epi16(255), tintAlpha);
     for (; i + 4 <= count; i += 4) {
         __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-        __m128i alpha = _mm_and_si128(src, alphaMask);
-        if constexpr (K == Kernel::Alpha || K == Kernel::Add) {
-            // Fully transparent sources leave the target as it is.
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) continue;
-        }
-        if constexpr (K == Kernel::Alpha) {
-            // Fully opaque sources replace it.
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), src);
+        if constexpr (Tint && (K == Kernel::Alpha || K == Kernel::Add)) {
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, white)) == 0xFFFF) {
+                __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i));
+                __m128i dLo = _mm_unpacklo_epi8(dst, zero), dHi = _mm_unpackhi_epi8(dst, zero);
+                if constexpr (K == Kernel::Alpha) {
+                    dLo = Mul255x8(dLo, targetShare);
+                    dHi = Mul255x8(dHi, targetShare);
+                }
+                __m128i out =
+                    _mm_packus_epi16(_mm_add_epi16(tintShare, dLo), _mm_add_epi16(tintShare, dHi));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), out);
                 continue;
             }
         }
+        if constexpr (Tint) {
+            __m128i lo = Mul255x8(_mm_unpacklo_epi8(src, zero), tint);
+            __m128i hi = Mul255x8(_mm_unpackhi_epi8(src, zero), tint);
+            src = _mm_packus_epi16(lo, hi);
+        }
+        if constexpr (K == Kernel::Copy) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), src);
+            continue;
+        }
+        __m128i alpha = _mm_and_si128(src, alphaMask);
+        __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+        if constexpr (K == Kernel::Add) {
+            // Fully transparent sources add nothing.
+            if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+        }
         __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i));
+        if constexpr (K == Kernel::Alpha) {
+            // Fully opaque sources replace the target and fully transparent ones keep it, so
+            // four pixels that are each one or the other (keyed sprites) are a selection.
+            __m128i opaque = _mm_cmpeq_epi32(alpha, alphaMask);
+            if (_mm_movemask_epi8(_mm_or_si128(opaque, clear)) == 0xFFFF) {
+                __m128i chosen =
+                    _mm_or_si128(_mm_and_si128(opaque, src), _mm_andnot_si128(opaque, dst));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), chosen);
+                continue;
+            }
+        }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), BlendFour<K>(src, dst));
     }
 #endif
-    for (; i < count; ++i) target[i] = BlendOne<K>(source[i], target[i]);
+    for (; i < count; ++i) {
+        std::uint32_t src = Tint ? ModulatePixel(source[i], color) : source[i];
+        if constexpr (K == Kernel::Copy)
+            target[i] = src;
+        else
+            target[i] = BlendOne<K>(src, target[i]);
+    }
+}
+
+template <Kernel K>
+void BlendRunTinted(std::uint32_t* target, const std::uint32_t* source, int count,
+                    std::uint32_t color) {
+    if (color == 0xFFFFFFFFu)
+        BlendRun<K, false>(target, source, count, color);
+    else
+        BlendRun<K, true>(target, source, count, color);
 }
 
 }  // namespace
@@ -184,24 +239,28 @@ void ModulateSpan(std::uint32_t* pixels, int count, std::uint32_t color) {
     for (; i < count; ++i) pixels[i] = ModulatePixel(pixels[i], color);
 }
 
-void BlendSpan(std::uint32_t* target, const std::uint32_t* source, int count,
-               const States& states) {
+void BlendSpan(std::uint32_t* target, const std::uint32_t* source, int count, const States& states,
+               std::uint32_t color) {
     if (count <= 0) return;
     switch (KernelFor(states)) {
         case Kernel::Copy:
-            std::memcpy(target, source, static_cast<size_t>(count) * 4);
+            if (color == 0xFFFFFFFFu)
+                std::memcpy(target, source, static_cast<size_t>(count) * 4);
+            else
+                BlendRun<Kernel::Copy, true>(target, source, count, color);
             return;
         case Kernel::Alpha:
-            BlendRun<Kernel::Alpha>(target, source, count);
+            BlendRunTinted<Kernel::Alpha>(target, source, count, color);
             return;
         case Kernel::Add:
-            BlendRun<Kernel::Add>(target, source, count);
+            BlendRunTinted<Kernel::Add>(target, source, count, color);
             return;
         case Kernel::Inverse:
-            BlendRun<Kernel::Inverse>(target, source, count);
+            BlendRunTinted<Kernel::Inverse>(target, source, count, color);
             return;
         case Kernel::Generic:
-            for (int i = 0; i < count; ++i) target[i] = BlendPixel(source[i], target[i], states);
+            for (int i = 0; i < count; ++i)
+                target[i] = BlendPixel(ModulatePixel(source[i], color), target[i], states);
             return;
     }
 }

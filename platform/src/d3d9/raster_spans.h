@@ -11,9 +11,10 @@ namespace platform::d3d9::raster {
 // with a constant vertex colour).
 void ModulateSpan(std::uint32_t* pixels, int count, std::uint32_t color);
 
-// Blends `count` source pixels into the target row as the blend states say (or writes them
-// when blending is off).
-void BlendSpan(std::uint32_t* target, const std::uint32_t* source, int count, const States& states);
+// Blends `count` source pixels, each first multiplied channel by channel by `color`, into the
+// target row as the blend states say (or writes them when blending is off).
+void BlendSpan(std::uint32_t* target, const std::uint32_t* source, int count, const States& states,
+               std::uint32_t color = 0xFFFFFFFFu);
 
 // One pixel of the texture stage: colour and alpha operations on the texel and the diffuse.
 std::uint32_t Combine(std::uint32_t texel, std::uint32_t diffuse, const States& states);
