@@ -33,16 +33,11 @@ TEST(FirstStartUpTest, WithoutMidiOutputNothingLoads) {
     EXPECT_TRUE(gSound.Deinitialize());
 }
 
-TEST(FirstStartUpTest, WithoutAnyWindowItCannotStart) {
-    ResetHost();
-    while (HWND window = FindWindowA(nullptr, nullptr)) DestroyWindow(window);
-    if (FindWindowA(nullptr, nullptr) != nullptr) GTEST_SKIP() << "windows cannot be destroyed";
-    EXPECT_FALSE(gSound.Initialize(false));
-    const auto& boxes = platform::testing::MessageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Murmex_Initialize()\nCannotGetHWND-Error.");
-    EXPECT_EQ(boxes[0].caption, "Error");
-    EXPECT_FALSE(platform::testing::AudioDeviceOpen());
+TEST(FirstStartUpTest, StartsBeforeTheProgramHasAWindow) {
+    ResetHost();  // and no window of our own: the game initialises before creating it
+    EXPECT_TRUE(gSound.Initialize(false));
+    EXPECT_TRUE(platform::testing::MessageBoxes().empty());
+    EXPECT_TRUE(platform::testing::AudioDeviceOpen());
     EXPECT_TRUE(gSound.Deinitialize());
 }
 
