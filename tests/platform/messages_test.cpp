@@ -42,9 +42,16 @@ protected:
 TEST_F(MessagesTest, CreateAndShowDeliverTheirMessagesAtOnce) {
     EXPECT_EQ(g_received, std::vector<UINT>{WM_CREATE});
     EXPECT_EQ(GetActiveWindow(), nullptr);
+    // Another program's window is in front until ours is shown.
+    HWND other = GetForegroundWindow();
+    EXPECT_NE(other, nullptr);
+    EXPECT_NE(other, window);
+    EXPECT_TRUE(IsWindow(other));
+    EXPECT_FALSE(DestroyWindow(other));
     ShowWindow(window, SW_SHOWDEFAULT);
     EXPECT_EQ(g_received, (std::vector<UINT>{WM_CREATE, WM_ACTIVATE}));
     EXPECT_EQ(GetActiveWindow(), window);
+    EXPECT_EQ(GetForegroundWindow(), window);
     auto state = platform::testing::Window();
     EXPECT_TRUE(state.visible);
     EXPECT_EQ(state.clientWidth, 320);

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/faults.h"
 #include "host/host.h"
 #include "text/cp932.h"
 #include "win32/window_system.h"
-#include "host/faults.h"
 
 namespace platform::win32 {
 
@@ -14,10 +14,24 @@ WindowSystem& System() {
     return *system;
 }
 
+HWND DesktopHandle() {
+    return reinterpret_cast<HWND>(&System().desktop);
+}
+
+namespace {
+LRESULT DesktopProcedure(HWND, UINT, WPARAM, LPARAM) {
+    return 0;
+}
+}  // namespace
+
 Window* Find(HWND handle) {
     if (handle == nullptr) return nullptr;
     auto& s = System();
     std::lock_guard guard(s.lock);
+    if (handle == DesktopHandle()) {
+        s.desktop.procedure = DesktopProcedure;
+        return &s.desktop;
+    }
     for (auto& w : s.windows)
         if (reinterpret_cast<HWND>(w.get()) == handle) return w->alive ? w.get() : nullptr;
     return nullptr;
@@ -50,7 +64,9 @@ void PumpHostEvents() {
         HWND main = MainWindow();
         if (main == nullptr) continue;
         switch (e) {
-            case host::EventType::Close: PostMessageA(main, WM_CLOSE, 0, 0); break;
+            case host::EventType::Close:
+                PostMessageA(main, WM_CLOSE, 0, 0);
+                break;
             case host::EventType::FocusLost:
                 System().active = nullptr;
                 SendMessageA(main, WM_ACTIVATE, WA_INACTIVE, 0);
@@ -116,8 +132,8 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
     return TRUE;
 }
 
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param) {
     auto& s = System();
     WNDPROC procedure;
@@ -129,8 +145,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     }
     if (Faulted(testing::Fault::CreateWindowEx)) return nullptr;
     if (!host::Current().CreateWindow(text::Cp932ToUtf8(windowName), x, y,
-                                      width - win32::kFrameWidth,
-                                      height - win32::kFrameHeight))
+                                      width - win32::kFrameWidth, height - win32::kFrameHeight))
         return nullptr;
     HWND handle;
     {
@@ -141,8 +156,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         handle = reinterpret_cast<HWND>(w.get());
         s.windows.push_back(std::move(w));
     }
-    CREATESTRUCTA cs{param, instance, menu, parent, height, width, y, x,
-                     static_cast<LONG>(style), windowName, className, exStyle};
+    CREATESTRUCTA cs{
+        param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+        windowName, className, exStyle};
     if (procedure(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow(handle);
         return nullptr;
@@ -152,7 +168,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 
 BOOL DestroyWindow(HWND handle) {
     win32::Window* w = win32::Find(handle);
-    if (w == nullptr) return FALSE;
+    if (w == nullptr || handle == win32::DesktopHandle()) return FALSE;
     w->procedure(handle, WM_DESTROY, 0, 0);
     auto& s = System();
     {
@@ -165,11 +181,13 @@ BOOL DestroyWindow(HWND handle) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND handle) { return win32::Find(handle) != nullptr; }
+BOOL IsWindow(HWND handle) {
+    return win32::Find(handle) != nullptr;
+}
 
 BOOL ShowWindow(HWND handle, int command) {
     win32::Window* w = win32::Find(handle);
-    if (w == nullptr) return FALSE;
+    if (w == nullptr || handle == win32::DesktopHandle()) return FALSE;
     bool wasShown = w->shown;
     if (command == SW_HIDE) {
         w->shown = false;
@@ -185,7 +203,9 @@ BOOL ShowWindow(HWND handle, int command) {
     return wasShown;
 }
 
-BOOL UpdateWindow(HWND handle) { return IsWindow(handle); }
+BOOL UpdateWindow(HWND handle) {
+    return IsWindow(handle);
+}
 
 BOOL SetWindowTextA(HWND handle, LPCSTR text) {
     if (!IsWindow(handle)) return FALSE;
@@ -219,7 +239,9 @@ BOOL GetMessageA(MSG* msg, HWND filter, UINT min, UINT max) {
     }
 }
 
-BOOL TranslateMessage(const MSG* msg) { return msg != nullptr; }
+BOOL TranslateMessage(const MSG* msg) {
+    return msg != nullptr;
+}
 
 LRESULT DispatchMessageA(const MSG* msg) {
     if (msg == nullptr) return 0;
@@ -276,8 +298,13 @@ HANDLE RemovePropA(HWND handle, LPCSTR name) {
     return data;
 }
 
-HWND GetActiveWindow() { return System().active; }
-HWND GetForegroundWindow() { return System().active; }
+HWND GetActiveWindow() {
+    return System().active;
+}
+HWND GetForegroundWindow() {
+    HWND active = System().active;
+    return active != nullptr ? active : win32::DesktopHandle();
+}
 
 HWND FindWindowA(LPCSTR className, LPCSTR) {
     auto& s = System();
@@ -285,7 +312,8 @@ HWND FindWindowA(LPCSTR className, LPCSTR) {
     for (auto& w : s.windows)
         if (w->alive && (className == nullptr || w->className == className))
             return reinterpret_cast<HWND>(w.get());
-    return nullptr;
+    // Any top-level window will do: the desktop always has one.
+    return className == nullptr ? win32::DesktopHandle() : nullptr;
 }
 
 BOOL GetClientRect(HWND handle, RECT* rect) {

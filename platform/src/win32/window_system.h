@@ -29,6 +29,9 @@ struct WindowSystem {
     std::recursive_mutex lock;
     std::vector<WindowClass> classes;
     std::vector<std::unique_ptr<Window>> windows;  // kept after destruction: handles stay safe
+    // Stands for the other programs' windows on the desktop: there is always a foreground
+    // window, even before the program has one of its own. It receives nothing.
+    Window desktop;
     std::deque<MSG> queue;
     bool quitPosted = false;
     int quitCode = 0;
@@ -40,5 +43,6 @@ struct WindowSystem {
 WindowSystem& System();
 // The live window behind a handle, or null for a destroyed or unknown one.
 Window* Find(HWND window);
+HWND DesktopHandle();
 
 }  // namespace platform::win32
