@@ -2,6 +2,8 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include "framework/bmp.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -25,35 +27,25 @@ uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
 }  // namespace
 
 bool ReadBitmap(const std::string& path, Bitmap* out) {
+    // The layout the bitmaps promise (ASSETS.md): pixels right after the headers and the true
+    // file size in the header.
     const std::vector<uint8_t> b = Slurp(path);
-    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
-    const uint32_t offBits = U32(b, 10);
-    const int32_t width = static_cast<int32_t>(U32(b, 18));
-    const int32_t height = static_cast<int32_t>(U32(b, 22));
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || U32(b, 2) != b.size()) return false;
     const int bits = static_cast<int>(U16(b, 28));
-    if (U32(b, 30) != 0 || width <= 0 || height <= 0 || (bits != 24 && bits != 8)) return false;
-    // The game's reader takes 24-bit pixels from offset 54 and 8-bit ones from 1078.
-    if ((bits == 24 && offBits != 54) || (bits == 8 && offBits != 54 + 1024)) return false;
-    const size_t stride = ((bits == 24 ? 3u * width : static_cast<size_t>(width)) + 3) & ~size_t{3};
-    if (b.size() < offBits + stride * height || U32(b, 2) != b.size()) return false;
-    out->width = width;
-    out->height = height;
+    const uint32_t offBits = U32(b, 10);
+    if (U32(b, 30) != 0 || (bits == 24 && offBits != 54) || (bits == 8 && offBits != 54 + 1024) ||
+        (bits != 24 && bits != 8))
+        return false;
+    // The pixels as the game's own reader sees them.
+    CBmp bmp;
+    if (bmp.LoadBmp(path.c_str()) != 0 || bmp.GetWidth() <= 0 || bmp.GetHeight() <= 0) return false;
+    out->width = bmp.GetWidth();
+    out->height = bmp.GetHeight();
     out->bitCount = bits;
-    out->rgb.assign(static_cast<size_t>(width) * height, 0);
-    for (int y = 0; y < height; ++y) {
-        const size_t row = offBits + stride * (height - 1 - y);
-        for (int x = 0; x < width; ++x) {
-            uint32_t c;
-            if (bits == 24) {
-                const size_t p = row + 3 * x;
-                c = (b[p + 2] << 16) | (b[p + 1] << 8) | b[p];
-            } else {
-                const size_t e = 54 + 4 * b[row + x];
-                c = (b[e + 2] << 16) | (b[e + 1] << 8) | b[e];
-            }
-            out->rgb[static_cast<size_t>(y) * width + x] = c;
-        }
-    }
+    out->rgb.assign(static_cast<size_t>(out->width) * out->height, 0);
+    for (int y = 0; y < out->height; ++y)
+        for (int x = 0; x < out->width; ++x)
+            out->rgb[static_cast<size_t>(y) * out->width + x] = bmp.GetPixel(x, y) & 0x00FFFFFF;
     return true;
 }
 

@@ -1,6 +1,6 @@
-// Test-only readers for the generated files. They read what the game's bitmap reader and
-// the sound library's WAV and Ogg readers read; once those are available to tests, each
-// function here can forward to them without changing the tests.
+// Readers for the generated files. Bitmaps are read through the game's own bitmap reader;
+// the sound files are decoded here for their content, and loaded through the sound library
+// by the tests that play them.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@ struct Bitmap {
 };
 
 // 24-bit bitmaps with the pixels right after the two headers, and 8-bit bitmaps with a
-// 256-entry palette; rows bottom-up. False for anything else or a short file.
+// 256-entry palette, read by the game's bitmap reader. False for anything else.
 bool ReadBitmap(const std::string& path, Bitmap* out);
 
 struct Pcm {

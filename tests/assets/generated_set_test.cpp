@@ -16,6 +16,7 @@
 #include "asset_list.h"
 #include "asset_readers.h"
 #include "generate.h"
+#include "murmex.h"
 #include "regions.h"
 
 namespace {
@@ -226,6 +227,27 @@ TEST_F(GeneratedSet, MusicDecodesAndLoops) {
         EXPECT_LE(std::abs(pcm.samples[0] - pcm.samples[last]), step);
         EXPECT_LE(std::abs(pcm.samples[1] - pcm.samples[last + 1]), step);
     }
+}
+
+// Every effect and piece of music loads whole through the sound library, as the game loads
+// them, and plays.
+TEST_F(GeneratedSet, EverySoundLoadsAndPlaysThroughTheSoundLibrary) {
+    ASSERT_TRUE(gSound.Initialize(false));
+    int slot = 0;
+    for (const auto& name : assetgen::EffectNames()) {
+        const std::string path = PathOf(assetgen::EffectPath(name));
+        EXPECT_TRUE(gSound.Load(slot, path.c_str(), false, nullptr)) << path;
+        EXPECT_TRUE(gSound.Play(slot, false)) << path;
+        ++slot;
+    }
+    for (const auto& name : assetgen::MusicNames()) {
+        const std::string path = PathOf(assetgen::MusicPath(name));
+        EXPECT_TRUE(gSound.Load(slot, path.c_str(), false, nullptr)) << path;
+        EXPECT_TRUE(gSound.Play(slot, true)) << path;
+        ++slot;
+    }
+    EXPECT_TRUE(gSound.StopAll());
+    EXPECT_TRUE(gSound.Deinitialize());
 }
 
 // Reads "se/volume.ini" the way the game does: lines of at most 29, 4 and 4 bytes.
