@@ -1,6 +1,8 @@
 // Sound files made by the tests themselves, and helpers to drive the headless audio.
 #pragma once
 
+#include "support/files.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,19 +38,7 @@ std::vector<std::int16_t> DecodeOgg(const std::string& path);
 
 void Write(const std::string& path, const std::string& bytes);
 
-// A fresh folder under the temporary folder, removed with its contents at the end.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using testsupport::TempFolder;
 
 // The sample at frame `frame` and channel `channel` of 16-bit PCM bytes.
 std::int16_t Sample16(const Pcm& pcm, std::size_t frame, int channel);

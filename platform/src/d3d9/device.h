@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "d3d9/ref_counted.h"
+#include "com/ref_counted.h"
 #include "platform/direct3d9.h"
 
 namespace platform::d3d9 {
@@ -14,7 +14,7 @@ namespace platform::d3d9 {
 class Device;
 
 // A surface that shows one of the device's buffers; it keeps the device alive.
-class Surface final : public RefCounted<IDirect3DSurface9> {
+class Surface final : public com::RefCounted<IDirect3DSurface9> {
 public:
     Surface(Device* device, bool depth);
     ~Surface() override;
@@ -27,7 +27,7 @@ private:
     bool depth_;
 };
 
-class Device final : public RefCounted<IDirect3DDevice9> {
+class Device final : public com::RefCounted<IDirect3DDevice9> {
 public:
     Device(D3DDEVTYPE type, const D3DPRESENT_PARAMETERS& params, const D3DCAPS9& caps);
     ~Device() override;
@@ -48,8 +48,7 @@ public:
                           D3DPOOL pool, IDirect3DTexture9** texture, HANDLE* shared) override;
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
     HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) override;
-    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
-                                 DWORD value) override;
+    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
     HRESULT SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) override;
     HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override;
     HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) override;

@@ -1,9 +1,9 @@
 // The Direct3D object: adapter 0 with the caps and display mode of the desktop (or of the
 // adapter a test describes), and device creation.
+#include "d3d9/device.h"
 #include "host/faults.h"
 #include "host/host.h"
 #include "host/test_state.h"
-#include "d3d9/device.h"
 
 namespace platform::d3d9 {
 namespace {
@@ -35,7 +35,7 @@ D3DCAPS9 CapsOf(const testing::Adapter& a, D3DDEVTYPE type) {
     return caps;
 }
 
-class Direct3D final : public RefCounted<IDirect3D9> {
+class Direct3D final : public com::RefCounted<IDirect3D9> {
 public:
     HRESULT GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps) override {
         if (caps == nullptr || adapter != 0) return D3DERR_INVALIDCALL;
@@ -53,8 +53,7 @@ public:
     }
 
     HRESULT CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE, D3DFORMAT format, BOOL,
-                                       D3DMULTISAMPLE_TYPE samples,
-                                       DWORD* qualityLevels) override {
+                                       D3DMULTISAMPLE_TYPE samples, DWORD* qualityLevels) override {
         if (adapter != 0) return D3DERR_INVALIDCALL;
         if (Faulted(Fault::CheckDeviceMultiSampleType)) return D3DERR_NOTAVAILABLE;
         testing::Adapter a = AdapterNow();

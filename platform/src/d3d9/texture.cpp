@@ -7,7 +7,7 @@ namespace platform::d3d9 {
 namespace {
 
 // A surface that shows one level of a texture; it keeps the texture alive.
-class LevelSurface final : public RefCounted<IDirect3DSurface9> {
+class LevelSurface final : public com::RefCounted<IDirect3DSurface9> {
 public:
     LevelSurface(Texture* texture, UINT level) : texture_(texture), level_(level) {
         texture_->AddRef();

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "d3d9/ref_counted.h"
+#include "com/ref_counted.h"
 #include "platform/direct3d9.h"
 
 namespace platform::d3d9 {
@@ -13,7 +13,7 @@ namespace platform::d3d9 {
 // The largest width or height a texture may have.
 constexpr int kMaxTextureSize = 8192;
 
-class Texture final : public RefCounted<IDirect3DTexture9> {
+class Texture final : public com::RefCounted<IDirect3DTexture9> {
 public:
     // levels 0 asks for the full chain down to 1x1. Sizes must be 1..kMaxTextureSize; use
     // Create, which checks them and reports a failed allocation.

@@ -1,12 +1,12 @@
 // D3DXCreateFontA: the font object exists so that creating it can succeed or fail; nothing
 // draws text with it.
-#include "d3d9/ref_counted.h"
+#include "com/ref_counted.h"
 #include "host/faults.h"
 #include "platform/d3dx9.h"
 
 namespace platform::d3dx9 {
 namespace {
-class Font final : public d3d9::RefCounted<ID3DXFont> {};
+class Font final : public com::RefCounted<ID3DXFont> {};
 }  // namespace
 }  // namespace platform::d3dx9
 

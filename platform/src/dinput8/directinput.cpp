@@ -1,7 +1,7 @@
 // DirectInput 8: the interface, the device GUIDs and the standard data formats.
 #include <cstring>
 
-#include "d3d9/ref_counted.h"
+#include "com/ref_counted.h"
 #include "dinput8/devices.h"
 #include "host/faults.h"
 #include "platform/directinput8.h"
@@ -23,7 +23,7 @@ const DIDATAFORMAT c_dfDIJoystick = {sizeof(DIDATAFORMAT), 16, 1, sizeof(DIJOYST
 namespace platform::dinput8 {
 namespace {
 
-class DirectInput final : public d3d9::RefCounted<IDirectInput8A> {
+class DirectInput final : public com::RefCounted<IDirectInput8A> {
 public:
     HRESULT CreateDevice(REFGUID guid, IDirectInputDevice8A** device, IUnknown* outer) override {
         if (device == nullptr || outer != nullptr) return DIERR_INVALIDPARAM;

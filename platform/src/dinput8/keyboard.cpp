@@ -1,18 +1,20 @@
 // The system keyboard: 256 scan-code bytes read from the host.
-#include "d3d9/ref_counted.h"
+#include "com/ref_counted.h"
 #include "dinput8/devices.h"
 #include "host/faults.h"
 #include "host/host.h"
 
 namespace platform::dinput8 {
 
-bool WindowInFront(HWND window) { return window != nullptr && GetActiveWindow() == window; }
+bool WindowInFront(HWND window) {
+    return window != nullptr && GetActiveWindow() == window;
+}
 
 namespace {
 
 using testing::Fault;
 
-class Keyboard final : public d3d9::RefCounted<IDirectInputDevice8A> {
+class Keyboard final : public com::RefCounted<IDirectInputDevice8A> {
 public:
     HRESULT GetCapabilities(DIDEVCAPS* caps) override {
         if (caps == nullptr || caps->dwSize != sizeof(DIDEVCAPS)) return DIERR_INVALIDPARAM;
@@ -84,6 +86,8 @@ private:
 
 }  // namespace
 
-IDirectInputDevice8A* NewKeyboard() { return new Keyboard; }
+IDirectInputDevice8A* NewKeyboard() {
+    return new Keyboard;
+}
 
 }  // namespace platform::dinput8

@@ -1,7 +1,7 @@
 // The system mouse: DIMOUSESTATE2 from the host's motion, wheel and buttons.
 #include <cstring>
 
-#include "d3d9/ref_counted.h"
+#include "com/ref_counted.h"
 #include "dinput8/devices.h"
 #include "host/faults.h"
 #include "host/host.h"
@@ -14,7 +14,7 @@ using testing::Fault;
 constexpr DWORD kDevTypeMouse = 0x12;
 constexpr DWORD kAttached = 0x1;
 
-class Mouse final : public d3d9::RefCounted<IDirectInputDevice8A> {
+class Mouse final : public com::RefCounted<IDirectInputDevice8A> {
 public:
     HRESULT GetCapabilities(DIDEVCAPS* caps) override {
         if (caps == nullptr || caps->dwSize != sizeof(DIDEVCAPS)) return DIERR_INVALIDPARAM;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "d3d9/ref_counted.h"
+#include "com/ref_counted.h"
 #include "dinput8/devices.h"
 #include "host/faults.h"
 #include "host/host.h"
@@ -53,7 +53,7 @@ void CountAcquire(int id) {
     if (id >= 0 && id < static_cast<int>(s.pads.size())) ++s.pads[id].acquireCalls;
 }
 
-class Pad final : public d3d9::RefCounted<IDirectInputDevice8A> {
+class Pad final : public com::RefCounted<IDirectInputDevice8A> {
 public:
     explicit Pad(const host::PadInfo& info) : info_(info) {
         for (auto& range : ranges_) range = {kDefaultMin, kDefaultMax};

@@ -1,9 +1,9 @@
 // The DirectSound device object and DirectSoundCreate.
 #include <new>
 
+#include "com/ref_counted.h"
 #include "dsound/audio_faults.h"
 #include "dsound/audio_output.h"
-#include "dsound/com_object.h"
 #include "dsound/sound_buffer.h"
 #include "host/faults.h"
 #include "platform/directsound.h"
@@ -11,7 +11,7 @@
 namespace platform::dsound {
 namespace {
 
-class DirectSound final : public ComObject<IDirectSound> {
+class DirectSound final : public com::RefCounted<IDirectSound> {
 public:
     DirectSound() { OpenOutput(); }
     ~DirectSound() override { CloseOutput(); }

@@ -1,7 +1,7 @@
 // Secondary and primary DirectSound buffers.
 #pragma once
 
-#include "dsound/com_object.h"
+#include "com/ref_counted.h"
 #include "dsound/voice.h"
 #include "platform/directsound.h"
 
@@ -10,7 +10,7 @@ namespace platform::dsound {
 // Checks what the mixer can play: PCM, 1 or 2 channels of 8 or 16 bits, consistent sizes.
 bool PlayableFormat(const WAVEFORMATEX* format);
 
-class SecondaryBuffer final : public ComObject<IDirectSoundBuffer> {
+class SecondaryBuffer final : public com::RefCounted<IDirectSoundBuffer> {
 public:
     SecondaryBuffer(const WAVEFORMATEX& format, DWORD bytes, DWORD flags);
     ~SecondaryBuffer() override;
@@ -36,7 +36,7 @@ private:
 };
 
 // The primary buffer only carries the output format; the device always mixes 44100 Hz stereo.
-class PrimaryBuffer final : public ComObject<IDirectSoundBuffer> {
+class PrimaryBuffer final : public com::RefCounted<IDirectSoundBuffer> {
 public:
     HRESULT GetCurrentPosition(DWORD* playCursor, DWORD* writeCursor) override;
     HRESULT GetFrequency(DWORD* frequency) override;

@@ -1,14 +1,15 @@
-// Reference counting for the DirectSound stand-in's COM-style objects.
 #pragma once
 
 #include <atomic>
 
 #include "platform/win32.h"
 
-namespace platform::dsound {
+namespace platform::com {
 
+// AddRef and Release for the stand-in's COM-style objects: an object lives until its last
+// Release.
 template <typename Interface>
-class ComObject : public Interface {
+class RefCounted : public Interface {
 public:
     ULONG AddRef() override { return ++references_; }
     ULONG Release() override {
@@ -21,4 +22,4 @@ private:
     std::atomic<ULONG> references_{1};
 };
 
-}  // namespace platform::dsound
+}  // namespace platform::com
