@@ -1,8 +1,8 @@
 // Minimal forms of the scenes and services that later work replaces.
 #include "game/scenes.h"
 
+#include "game/object.h"
 #include "game/state.h"
-#include "murmex.h"
 
 int TitleSceneUpdate() {
     return 0;
@@ -10,13 +10,55 @@ int TitleSceneUpdate() {
 void TitleSceneDraw() {}
 void SetupSceneUpdate() {}
 void SetupSceneDraw() {}
-void GameScene() {}
+
+namespace {
+
+constexpr std::uint32_t kSplitEntries = 50;
+std::uint32_t g_SplitCount = 0;
+std::uint32_t g_SplitTimes[kSplitEntries] = {};
+std::uint32_t g_SplitStages[kSplitEntries] = {};
+
+// The first entry from `from` on with the id, stopping at an id of 0; kSplitEntries if none.
+std::uint32_t FindSplit(std::uint32_t from, std::uint32_t stage) {
+    for (std::uint32_t i = from; i < kSplitEntries && g_SplitStages[i] != 0; ++i)
+        if (g_SplitStages[i] == stage) return i;
+    return kSplitEntries;
+}
+
+}  // namespace
 
 void UpdateRecords() {}
-void ClearSplitLog() {}
-void ResetCheckpoint() {}
 
-void LoadSounds() {}
-void UpdateSound() {
-    gSound.CallByFrame();
+void ClearSplitLog() {
+    g_SplitCount = 0;
+    for (std::uint32_t i = 0; i < kSplitEntries; ++i) g_SplitTimes[i] = g_SplitStages[i] = 0;
+}
+
+void LogSplit(std::uint32_t stage) {
+    g_SplitTimes[g_SplitCount] = g_RunTime;
+    g_SplitStages[g_SplitCount] = stage;
+    // Once full, every further split overwrites the last entry.
+    if (++g_SplitCount == kSplitEntries) g_SplitCount = kSplitEntries - 1;
+}
+
+std::uint32_t GetSplitTime(std::uint32_t stage) {
+    const std::uint32_t first = FindSplit(0, stage);
+    if (first == kSplitEntries) return 0;
+    const std::uint32_t next = FindSplit(first, stage + 1);
+    if (next == kSplitEntries) return 0;
+    return g_SplitTimes[next] - g_SplitTimes[first];
+}
+
+void CountFinishedGame() {
+    if (g_Record.header[1] < 10000) ++g_Record.header[1];
+}
+
+void ResetCheckpoint() {
+    g_CheckpointX = g_CheckpointY = 0;
+    g_Weapon = WEAPON_STAR;
+}
+
+void RestoreCheckpoint(CObject* player) {
+    player->x = player->nextX = g_CheckpointX;
+    player->y = player->nextY = g_CheckpointY;
 }

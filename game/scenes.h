@@ -2,17 +2,25 @@
 // the scene machine running: the title shows the cleared screen and waits for Escape.
 #pragma once
 
+#include <cstdint>
+
+#include "game/game_scene.h"
 #include "game/overlays.h"
+#include "game/sound_ids.h"
+
+struct CObject;
 
 int TitleSceneUpdate();
 void TitleSceneDraw();
 void SetupSceneUpdate();
 void SetupSceneDraw();
-void GameScene();
 
 void UpdateRecords();
 void ClearSplitLog();
-void ResetCheckpoint();
+// The split log of the run: the run timer at each stage start and at the end of the run.
+void LogSplit(std::uint32_t stage);
+std::uint32_t GetSplitTime(std::uint32_t stage);
+void CountFinishedGame();
 
-void LoadSounds();
-void UpdateSound();
+void ResetCheckpoint();
+void RestoreCheckpoint(CObject* player);

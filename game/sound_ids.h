@@ -41,6 +41,12 @@ enum SoundIdName : std::int32_t {
     BGM_BOSS = 32,
 };
 
+// The effects are the ids below this one.
+constexpr std::int32_t SE_COUNT = 30;
+
+// The effects, the two boss themes and the effect volumes of "./se/volume.ini".
+void LoadSounds();
+
 bool LoadSound(std::int32_t id, const char* path);
 // With a source, the effect plays only while the source was last drawn near the screen.
 void PlaySe(CObject* source, std::int32_t id);
@@ -48,3 +54,5 @@ void PlayBgm(std::uint32_t id);
 void StopSound(std::int32_t id);
 void StopAllSounds();
 void SetSoundVolume(std::int32_t id, std::int32_t volume);
+// The sound library's service call, every 120 frames.
+void UpdateSound();
