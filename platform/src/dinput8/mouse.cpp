@@ -1,8 +1,7 @@
 // The system mouse: DIMOUSESTATE2 from the host's motion, wheel and buttons.
 #include <cstring>
 
-#include "com/ref_counted.h"
-#include "dinput8/devices.h"
+#include "dinput8/device_base.h"
 #include "host/faults.h"
 #include "host/host.h"
 
@@ -14,8 +13,12 @@ using testing::Fault;
 constexpr DWORD kDevTypeMouse = 0x12;
 constexpr DWORD kAttached = 0x1;
 
-class Mouse final : public com::RefCounted<IDirectInputDevice8A> {
+class Mouse final : public DeviceBase {
 public:
+    Mouse()
+        : DeviceBase(&c_dfDIMouse2, {Fault::MouseSetDataFormat, Fault::MouseSetCooperativeLevel,
+                                     Fault::MouseAcquire}) {}
+
     HRESULT GetCapabilities(DIDEVCAPS* caps) override {
         if (caps == nullptr || caps->dwSize != sizeof(DIDEVCAPS)) return DIERR_INVALIDPARAM;
         *caps = DIDEVCAPS{sizeof(DIDEVCAPS), kAttached, kDevTypeMouse, 3, 8, 0, 0, 0, 0, 0, 0};
@@ -39,31 +42,9 @@ public:
         return DI_OK;
     }
 
-    HRESULT Acquire() override {
-        if (!formatSet_ || !levelSet_) return DIERR_INVALIDPARAM;
-        if (Faulted(Fault::MouseAcquire)) return FaultResultFor(Fault::MouseAcquire);
-        if (foreground_ && !WindowInFront(window_)) {
-            acquired_ = false;
-            return DIERR_OTHERAPPHASPRIO;
-        }
-        if (acquired_) return S_FALSE;
-        // Motion while the device was not ours does not count.
-        host::MouseState discarded;
-        host::Current().ReadMouse(discarded);
-        acquired_ = true;
-        return DI_OK;
-    }
-
-    HRESULT Unacquire() override {
-        if (!acquired_) return DI_NOEFFECT;
-        acquired_ = false;
-        return DI_OK;
-    }
-
     HRESULT GetDeviceState(DWORD size, LPVOID data) override {
         if (data == nullptr || size != sizeof(DIMOUSESTATE2)) return DIERR_INVALIDPARAM;
-        if (foreground_ && !WindowInFront(window_)) acquired_ = false;
-        if (!acquired_) return DIERR_NOTACQUIRED;
+        if (!HoldsInput()) return DIERR_NOTACQUIRED;
         if (Faulted(Fault::MouseGetDeviceState)) return FaultResultFor(Fault::MouseGetDeviceState);
         host::MouseState m;
         host::Current().ReadMouse(m);
@@ -86,35 +67,15 @@ public:
         return DI_OK;
     }
 
-    HRESULT SetDataFormat(const DIDATAFORMAT* format) override {
-        if (format != &c_dfDIMouse2) return DIERR_INVALIDPARAM;
-        if (Faulted(Fault::MouseSetDataFormat)) return FaultResultFor(Fault::MouseSetDataFormat);
-        formatSet_ = true;
-        return DI_OK;
-    }
-
-    HRESULT SetCooperativeLevel(HWND window, DWORD flags) override {
-        bool foreground = false;
-        HRESULT checked = CheckCooperativeLevel(window, flags, foreground);
-        if (FAILED(checked)) return checked;
-        if (Faulted(Fault::MouseSetCooperativeLevel))
-            return FaultResultFor(Fault::MouseSetCooperativeLevel);
-        window_ = window;
-        foreground_ = foreground;
-        levelSet_ = true;
-        return DI_OK;
-    }
-
-    HRESULT Poll() override { return acquired_ ? DI_NOEFFECT : DIERR_NOTACQUIRED; }
-
 private:
-    bool formatSet_ = false;
-    bool levelSet_ = false;
-    bool acquired_ = false;
-    bool foreground_ = false;
+    // Motion while the device was not ours does not count.
+    void OnAcquired() override {
+        host::MouseState discarded;
+        host::Current().ReadMouse(discarded);
+    }
+
     bool absolute_ = false;  // a mouse reports motion until told otherwise
     LONG x_ = 0, y_ = 0, z_ = 0;
-    HWND window_ = nullptr;
 };
 
 }  // namespace

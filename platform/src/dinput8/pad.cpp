@@ -3,8 +3,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "com/ref_counted.h"
-#include "dinput8/devices.h"
+#include "dinput8/device_base.h"
 #include "host/faults.h"
 #include "host/host.h"
 #include "host/test_state.h"
@@ -53,15 +52,18 @@ void CountAcquire(int id) {
     if (id >= 0 && id < static_cast<int>(s.pads.size())) ++s.pads[id].acquireCalls;
 }
 
-class Pad final : public com::RefCounted<IDirectInputDevice8A> {
+class Pad final : public DeviceBase {
 public:
-    explicit Pad(const host::PadInfo& info) : info_(info) {
+    explicit Pad(const host::PadInfo& info)
+        : DeviceBase(&c_dfDIJoystick,
+                     {Fault::PadSetDataFormat, Fault::PadSetCooperativeLevel, Fault::PadAcquire}),
+          info_(info) {
         for (auto& range : ranges_) range = {kDefaultMin, kDefaultMax};
     }
 
     HRESULT GetCapabilities(DIDEVCAPS* caps) override {
         if (caps == nullptr || caps->dwSize != sizeof(DIDEVCAPS)) return DIERR_INVALIDPARAM;
-        if (FaultHitsPad(Fault::PadGetCapabilities, info_.id))
+        if (FaultHits(Fault::PadGetCapabilities))
             return FaultResultFor(Fault::PadGetCapabilities);
         *caps = DIDEVCAPS{sizeof(DIDEVCAPS),
                           kAttached,
@@ -80,7 +82,7 @@ public:
     HRESULT EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, LPVOID context,
                         DWORD flags) override {
         if (callback == nullptr) return DIERR_INVALIDPARAM;
-        if (FaultHitsPad(Fault::PadEnumObjects, info_.id))
+        if (FaultHits(Fault::PadEnumObjects))
             return FaultResultFor(Fault::PadEnumObjects);
         bool all = flags == DIDFT_ALL;
         if (all || (flags & DIDFT_AXIS))
@@ -108,7 +110,7 @@ public:
             if (header->dwSize != sizeof(DIPROPDWORD) || header->dwHow != DIPH_DEVICE ||
                 header->dwObj != 0)
                 return DIERR_INVALIDPARAM;
-            if (FaultHitsPad(Fault::PadSetAxisMode, info_.id))
+            if (FaultHits(Fault::PadSetAxisMode))
                 return FaultResultFor(Fault::PadSetAxisMode);
             // Controllers report where the stick is; that is the only mode they offer here.
             DWORD mode = reinterpret_cast<const DIPROPDWORD*>(header)->dwData;
@@ -119,36 +121,12 @@ public:
 
     HRESULT Acquire() override {
         CountAcquire(info_.id);
-        if (!formatSet_ || !levelSet_) return DIERR_INVALIDPARAM;
-        if (FaultHitsPad(Fault::PadAcquire, info_.id)) return FaultResultFor(Fault::PadAcquire);
-        host::PadState state;
-        if (!host::Current().ReadPad(info_.id, state)) {
-            acquired_ = false;
-            // The loss is told once; after that the controller is simply not there.
-            if (lossTold_) return DIERR_DEVICENOTREG;
-            lossTold_ = true;
-            return DIERR_INPUTLOST;
-        }
-        lossTold_ = false;
-        if (foreground_ && !WindowInFront(window_)) {
-            acquired_ = false;
-            return DIERR_OTHERAPPHASPRIO;
-        }
-        if (acquired_) return S_FALSE;
-        acquired_ = true;
-        return DI_OK;
-    }
-
-    HRESULT Unacquire() override {
-        if (!acquired_) return DI_NOEFFECT;
-        acquired_ = false;
-        return DI_OK;
+        return DeviceBase::Acquire();
     }
 
     HRESULT Poll() override {
-        if (foreground_ && !WindowInFront(window_)) acquired_ = false;
-        if (!acquired_) return DIERR_NOTACQUIRED;
-        if (FaultHitsPad(Fault::PadPoll, info_.id)) return FaultResultFor(Fault::PadPoll);
+        if (!HoldsInput()) return DIERR_NOTACQUIRED;
+        if (FaultHits(Fault::PadPoll)) return FaultResultFor(Fault::PadPoll);
         host::PadState state;
         if (!host::Current().ReadPad(info_.id, state)) {
             acquired_ = false;
@@ -159,9 +137,8 @@ public:
 
     HRESULT GetDeviceState(DWORD size, LPVOID data) override {
         if (data == nullptr || size != sizeof(DIJOYSTATE)) return DIERR_INVALIDPARAM;
-        if (foreground_ && !WindowInFront(window_)) acquired_ = false;
-        if (!acquired_) return DIERR_NOTACQUIRED;
-        if (FaultHitsPad(Fault::PadGetDeviceState, info_.id))
+        if (!HoldsInput()) return DIERR_NOTACQUIRED;
+        if (FaultHits(Fault::PadGetDeviceState))
             return FaultResultFor(Fault::PadGetDeviceState);
         host::PadState state;
         if (!host::Current().ReadPad(info_.id, state)) {
@@ -180,27 +157,21 @@ public:
         return DI_OK;
     }
 
-    HRESULT SetDataFormat(const DIDATAFORMAT* format) override {
-        if (format != &c_dfDIJoystick) return DIERR_INVALIDPARAM;
-        if (FaultHitsPad(Fault::PadSetDataFormat, info_.id))
-            return FaultResultFor(Fault::PadSetDataFormat);
-        formatSet_ = true;
-        return DI_OK;
-    }
-
-    HRESULT SetCooperativeLevel(HWND window, DWORD flags) override {
-        bool foreground = false;
-        HRESULT checked = CheckCooperativeLevel(window, flags, foreground);
-        if (FAILED(checked)) return checked;
-        if (FaultHitsPad(Fault::PadSetCooperativeLevel, info_.id))
-            return FaultResultFor(Fault::PadSetCooperativeLevel);
-        window_ = window;
-        foreground_ = foreground;
-        levelSet_ = true;
-        return DI_OK;
-    }
-
 private:
+    bool FaultHits(testing::Fault fault) const override { return FaultHitsPad(fault, info_.id); }
+
+    HRESULT CheckBeforeAcquire() override {
+        host::PadState state;
+        if (!host::Current().ReadPad(info_.id, state)) {
+            // The loss is told once; after that the controller is simply not there.
+            if (lossTold_) return DIERR_DEVICENOTREG;
+            lossTold_ = true;
+            return DIERR_INPUTLOST;
+        }
+        lossTold_ = false;
+        return DI_OK;
+    }
+
     struct Range {
         LONG min, max;
     };
@@ -237,19 +208,14 @@ private:
             return DIERR_INVALIDPARAM;
         }
         if (first < 0 || last >= info_.axes) return DIERR_INVALIDPARAM;
-        if (FaultHitsPad(Fault::PadSetRange, info_.id)) return FaultResultFor(Fault::PadSetRange);
+        if (FaultHits(Fault::PadSetRange)) return FaultResultFor(Fault::PadSetRange);
         for (int i = first; i <= last; ++i) ranges_[i] = {range->lMin, range->lMax};
         return DI_OK;
     }
 
     host::PadInfo info_;
     Range ranges_[kMaxAxes];
-    bool formatSet_ = false;
-    bool levelSet_ = false;
-    bool acquired_ = false;
-    bool foreground_ = false;
     bool lossTold_ = false;
-    HWND window_ = nullptr;
 };
 
 }  // namespace
