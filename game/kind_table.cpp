@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#include "game/objects/effects.h"
+#include "game/objects/player.h"
+#include "game/objects/weapons.h"
+
 namespace {
 
 struct KindRange {
@@ -18,8 +22,10 @@ constexpr ObjectCallback D_STUB = DrawPendingStub;
 
 // Every kind with behaviour, in kind order; the kinds not listed have none.
 constexpr KindRange kKindRanges[] = {
-    {KIND_PLAYER, KIND_PLAYER, U_STUB, D_STUB},
-    {KIND_KNIFE, KIND_CALTROP, U_STUB, D_STUB},
+    {KIND_PLAYER, KIND_PLAYER, UpdatePlayer, DrawPlayer},
+    {KIND_KNIFE, KIND_KNIFE, UpdateKnife, DrawKnife},
+    {KIND_STAR, KIND_STAR, UpdateStar, DrawStar},
+    {KIND_CALTROP, KIND_CALTROP, UpdateCaltrop, DrawCaltrop},
     {KIND_WALKER, KIND_ARMOR_PATROLLER, U_STUB, D_STUB},
     {KIND_FLYER2, KIND_FLYER2, U_STUB, D_STUB},
     {KIND_DOOR11, KIND_DOOR34, U_STUB, D_EMPTY},
@@ -31,8 +37,13 @@ constexpr KindRange kKindRanges[] = {
     {KIND_RAIL_PLATFORM_S, KIND_SINKING_PLATFORM_L, U_STUB, D_STUB},
     {KIND_MARKER, KIND_MARKER, U_STUB, D_EMPTY},
     {KIND_STATIC_PLATFORM_S, KIND_WIDE_PUSH_ZONE_LEFT, U_STUB, D_STUB},
-    {KIND_WALL_KNIFE, KIND_ENEMY_CALTROP, U_STUB, D_STUB},
-    {KIND_BUBBLE, KIND_BIG_HIT_SPARK, U_STUB, D_STUB},
+    {KIND_WALL_KNIFE, KIND_WALL_KNIFE, UpdateWallKnife, DrawWallKnife},
+    {KIND_ENEMY_KNIFE, KIND_ENEMY_KNIFE, UpdateEnemyKnife, DrawEnemyKnife},
+    {KIND_ENEMY_STAR, KIND_ENEMY_STAR, UpdateEnemyStar, DrawEnemyStar},
+    {KIND_ENEMY_CALTROP, KIND_ENEMY_CALTROP, UpdateEnemyCaltrop, DrawEnemyCaltrop},
+    {KIND_BUBBLE, KIND_BUBBLE, UpdateBubble, DrawBubble},
+    {KIND_HIT_SPARK, KIND_HIT_SPARK, UpdateHitSpark, DrawHitSpark},
+    {KIND_BIG_HIT_SPARK, KIND_BIG_HIT_SPARK, UpdateBigHitSpark, DrawBigHitSpark},
     {KIND_HAZARD_NARROW, KIND_HAZARD_WIDE, U_STUB, D_STUB},
     {KIND_BOSS_STAGE1, KIND_FINAL_BOSS, U_STUB, D_STUB},
     {KIND_BOX_HEART, KIND_EXTRA_LIFE, U_STUB, D_STUB},

@@ -55,11 +55,11 @@ TEST_F(KindTableTest, AKindAbove209SpawnsInert) {
     }
 }
 
-// Every entry with behaviour is still an init stub: its first call replaces only the record's
-// own callback and neither moves nor draws it; the tables stay as they were.
+// Every entry that is still an init stub: its first call replaces only the record's own
+// callback and neither moves nor draws it; the tables stay as they were.
 TEST_F(KindTableTest, InitStubsReplaceTheirOwnCallbackAndNeitherMoveNorDraw) {
     for (unsigned kind = 1; kind < KIND_COUNT; ++kind) {
-        if (g_UpdateTable[kind] == UpdateNone && g_DrawTable[kind] == DrawNone) continue;
+        if (g_UpdateTable[kind] != UpdatePendingStub) continue;
         SCOPED_TRACE(kind);
         gamecore::ResetGameGlobals();
         CObject* o = SpawnObject(100, 80, static_cast<std::uint16_t>(kind));

@@ -176,7 +176,7 @@ TEST_F(WorldDrawTest, PlayFramesOnTheFixtureStage) {
     EXPECT_EQ(picture.At(200, 20), TileColor(224));               // the one-way floor of row 3
     EXPECT_EQ(picture.At(165, 8 * 32 - 80 + 4), TileColor(768));  // the glancing solid cell
     EXPECT_EQ(picture.At(100, 40), BackdropColor(100));           // the backdrop between the tiles
-    EXPECT_EQ(picture.At(80, 200), BackdropColor(80));            // the player draws nothing yet
+    EXPECT_NE(picture.At(80, 200), BackdropColor(80));            // the player's sprite
 }
 
 }  // namespace
