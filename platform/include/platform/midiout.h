@@ -1,4 +1,4 @@
-// Windows multimedia MIDI output: device count, open, short messages, reset and close.
+// Windows multimedia MIDI output: device count, open, short and long messages, reset and close.
 #pragma once
 
 #include "platform/mmtimer.h"
@@ -15,10 +15,32 @@ using HMIDIOUT = HMIDIOUT__*;
 #endif
 #define MMSYSERR_BADDEVICEID 2
 #define MMSYSERR_NODRIVER 6
+#define MIDIERR_UNPREPARED 64
+#define MIDIERR_STILLPLAYING 65
+
+// The long-message header: 64 bytes, as the callers allocate it.
+struct MIDIHDR {
+    char* lpData;
+    DWORD dwBufferLength;
+    DWORD dwBytesRecorded;
+    DWORD_PTR dwUser;
+    DWORD dwFlags;
+    DWORD dwOffset;
+    MIDIHDR* lpNext;
+    DWORD_PTR reserved;
+    DWORD dwReserved[4];
+};
+static_assert(sizeof(MIDIHDR) == 64);
+#define MHDR_DONE 0x00000001
+#define MHDR_PREPARED 0x00000002
 
 UINT midiOutGetNumDevs();
 MMRESULT midiOutOpen(HMIDIOUT* midiOut, UINT deviceId, DWORD_PTR callback, DWORD_PTR instance,
                      DWORD flags);
 MMRESULT midiOutShortMsg(HMIDIOUT midiOut, DWORD message);
+MMRESULT midiOutPrepareHeader(HMIDIOUT midiOut, MIDIHDR* header, UINT size);
+MMRESULT midiOutUnprepareHeader(HMIDIOUT midiOut, MIDIHDR* header, UINT size);
+// Sends the whole SysEx message in the prepared header's buffer before it returns.
+MMRESULT midiOutLongMsg(HMIDIOUT midiOut, MIDIHDR* header, UINT size);
 MMRESULT midiOutReset(HMIDIOUT midiOut);
 MMRESULT midiOutClose(HMIDIOUT midiOut);

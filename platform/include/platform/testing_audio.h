@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/win32.h"
@@ -31,13 +32,29 @@ struct MidiMessageRecord {
     DWORD message;  // the short message
 };
 std::vector<MidiMessageRecord> MidiMessages();
+struct MidiLongMessageRecord {
+    DWORD time;
+    std::vector<std::uint8_t> bytes;  // the whole SysEx message, F0 to F7
+};
+std::vector<MidiLongMessageRecord> MidiLongMessages();
 void ClearMidiMessages();
 void SetMidiOutDeviceCount(UINT count);
 bool MidiOutIsOpen();
+// The SoundFont the synthesiser loads at its first open; an unreadable one leaves the output
+// open and silent. Takes effect for the next synthesiser created, so set it before any open.
+void SetMidiSoundFont(const std::string& path);
+// Whether the synthesiser behind the MIDI output has a SoundFont loaded.
+bool MidiSynthHasSoundFont();
 
 // ---- Multimedia timers ---------------------------------------------------------------------
 // Runs, on the calling thread, every timer callback due by timeGetTime; returns how many ran.
 int RunDueTimers();
 int ActiveTimerCount();
+// The delays of the running periodic timers, in the order they were set.
+std::vector<UINT> ActiveTimerPeriods();
+// What timeGetDevCaps reports; `available` false makes it fail.
+void SetTimerCaps(UINT periodMin, UINT periodMax, bool available = true);
+// timeBeginPeriod calls not yet ended by timeEndPeriod.
+int TimerPeriodRequests();
 
 }  // namespace platform::testing

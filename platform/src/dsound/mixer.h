@@ -13,6 +13,14 @@ constexpr int kDeviceRate = 44100;
 
 class Voice;
 
+// A source that is not a sound buffer (the MIDI synthesiser), summed into every mix.
+class MixInput {
+public:
+    virtual ~MixInput() = default;
+    // Called with the mixer's lock held; adds `frames` stereo frames to the accumulator.
+    virtual void MixInto(std::int32_t* accumulator, std::size_t frames) = 0;
+};
+
 class Mixer {
 public:
     static Mixer& Get();
@@ -22,12 +30,15 @@ public:
 
     void Add(Voice* voice);
     void Remove(Voice* voice);
+    void AddInput(MixInput* input);
+    void RemoveInput(MixInput* input);
     // Mixes `frames` stereo frames into `out` (interleaved left, right).
     void Mix(std::int16_t* out, std::size_t frames);
 
 private:
     std::mutex lock_;
     std::vector<Voice*> voices_;
+    std::vector<MixInput*> inputs_;
     std::vector<std::int32_t> accumulator_;
 };
 

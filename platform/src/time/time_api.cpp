@@ -1,9 +1,11 @@
 // kernel32 and winmm time services over the process clock.
 #include <atomic>
 
+#include "platform/testing_audio.h"
 #include "platform/win32.h"
 #include "platform/winmm.h"
 #include "time/clock.h"
+#include "winmm/winmm_state.h"
 
 namespace {
 std::atomic<int> g_periodRequests{0};
@@ -39,7 +41,8 @@ MMRESULT timeEndPeriod(UINT period) {
 
 MMRESULT timeGetDevCaps(TIMECAPS* caps, UINT size) {
     if (caps == nullptr || size < sizeof(TIMECAPS)) return TIMERR_NOCANDO;
-    caps->wPeriodMin = 1;
-    caps->wPeriodMax = 1'000'000;
+    if (!platform::winmm::TimerCaps(&caps->wPeriodMin, &caps->wPeriodMax)) return TIMERR_NOCANDO;
     return TIMERR_NOERROR;
 }
+
+int platform::testing::TimerPeriodRequests() { return g_periodRequests; }

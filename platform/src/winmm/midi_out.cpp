@@ -1,5 +1,5 @@
-// MIDI output. Opening always succeeds; the headless host records each short message with
-// the time it was sent.
+// MIDI output over the synthesiser. Opening always succeeds; the headless host also records
+// each message with the time it was sent.
 #include <atomic>
 #include <mutex>
 #include <new>
@@ -10,6 +10,7 @@
 #include "host/host.h"
 #include "platform/midiout.h"
 #include "platform/testing_audio.h"
+#include "winmm/synth.h"
 #include "winmm/winmm_state.h"
 
 namespace platform::winmm {
@@ -20,6 +21,7 @@ struct MidiOutState {
     UINT deviceCount = 1;
     std::set<void*> open;  // the handles of open outputs
     std::vector<testing::MidiMessageRecord> messages;
+    std::vector<testing::MidiLongMessageRecord> longMessages;
 };
 
 MidiOutState& State() {
@@ -45,6 +47,8 @@ void ResetMidiOut() {
     std::lock_guard guard(s.lock);
     s.deviceCount = 1;
     s.messages.clear();
+    s.longMessages.clear();
+    ResetTimerCaps();
 }
 
 }  // namespace platform::winmm
@@ -66,8 +70,11 @@ MMRESULT midiOutOpen(HMIDIOUT* midiOut, UINT deviceId, DWORD_PTR, DWORD_PTR, DWO
     auto* device = new (std::nothrow) MidiOutDevice;
     if (device == nullptr) return MMSYSERR_ERROR;
     auto& s = platform::winmm::State();
-    std::lock_guard guard(s.lock);
-    s.open.insert(device);
+    {
+        std::lock_guard guard(s.lock);
+        s.open.insert(device);
+    }
+    platform::winmm::SynthAttach();
     *midiOut = reinterpret_cast<HMIDIOUT>(device);
     return MMSYSERR_NOERROR;
 }
@@ -79,11 +86,46 @@ MMRESULT midiOutShortMsg(HMIDIOUT midiOut, DWORD message) {
         std::lock_guard guard(s.lock);
         s.messages.push_back({timeGetTime(), message});
     }
+    platform::winmm::SynthShortMessage(message);
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutPrepareHeader(HMIDIOUT midiOut, MIDIHDR* header, UINT size) {
+    if (!IsOpen(midiOut)) return MMSYSERR_INVALHANDLE;
+    if (header == nullptr || size < sizeof(MIDIHDR) || header->lpData == nullptr)
+        return MMSYSERR_INVALPARAM;
+    header->dwFlags |= MHDR_PREPARED;
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutUnprepareHeader(HMIDIOUT midiOut, MIDIHDR* header, UINT size) {
+    if (!IsOpen(midiOut)) return MMSYSERR_INVALHANDLE;
+    if (header == nullptr || size < sizeof(MIDIHDR)) return MMSYSERR_INVALPARAM;
+    header->dwFlags &= ~static_cast<DWORD>(MHDR_PREPARED);
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutLongMsg(HMIDIOUT midiOut, MIDIHDR* header, UINT size) {
+    if (!IsOpen(midiOut)) return MMSYSERR_INVALHANDLE;
+    if (header == nullptr || size < sizeof(MIDIHDR) || header->lpData == nullptr)
+        return MMSYSERR_INVALPARAM;
+    if ((header->dwFlags & MHDR_PREPARED) == 0) return MIDIERR_UNPREPARED;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(header->lpData);
+    if (platform::host::IsHeadless()) {
+        auto& s = platform::winmm::State();
+        std::lock_guard guard(s.lock);
+        s.longMessages.push_back(
+            {timeGetTime(), std::vector<std::uint8_t>(bytes, bytes + header->dwBufferLength)});
+    }
+    platform::winmm::SynthLongMessage(bytes, header->dwBufferLength);
+    header->dwFlags |= MHDR_DONE;  // sent synchronously
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT midiOutReset(HMIDIOUT midiOut) {
-    return IsOpen(midiOut) ? MMSYSERR_NOERROR : MMSYSERR_INVALHANDLE;
+    if (!IsOpen(midiOut)) return MMSYSERR_INVALHANDLE;
+    platform::winmm::SynthReset();
+    return MMSYSERR_NOERROR;
 }
 
 MMRESULT midiOutClose(HMIDIOUT midiOut) {
@@ -92,6 +134,7 @@ MMRESULT midiOutClose(HMIDIOUT midiOut) {
         std::lock_guard guard(s.lock);
         if (midiOut == nullptr || s.open.erase(midiOut) == 0) return MMSYSERR_INVALHANDLE;
     }
+    platform::winmm::SynthDetach();
     delete reinterpret_cast<MidiOutDevice*>(midiOut);
     return MMSYSERR_NOERROR;
 }
@@ -104,16 +147,31 @@ std::vector<MidiMessageRecord> MidiMessages() {
     return s.messages;
 }
 
+std::vector<MidiLongMessageRecord> MidiLongMessages() {
+    auto& s = winmm::State();
+    std::lock_guard guard(s.lock);
+    return s.longMessages;
+}
+
 void ClearMidiMessages() {
     auto& s = winmm::State();
     std::lock_guard guard(s.lock);
     s.messages.clear();
+    s.longMessages.clear();
 }
 
 void SetMidiOutDeviceCount(UINT count) {
     auto& s = winmm::State();
     std::lock_guard guard(s.lock);
     s.deviceCount = count;
+}
+
+void SetMidiSoundFont(const std::string& path) {
+    winmm::SetSynthSoundFont(path);
+}
+
+bool MidiSynthHasSoundFont() {
+    return winmm::SynthHasSoundFont();
 }
 
 bool MidiOutIsOpen() {

@@ -11,6 +11,7 @@
 #include "host/host.h"
 #include "platform/mmtimer.h"
 #include "platform/testing_audio.h"
+#include "winmm/winmm_state.h"
 
 namespace platform::winmm {
 namespace {
@@ -27,10 +28,16 @@ struct Timer {
     std::condition_variable wake;
 };
 
+constexpr UINT kSystemPeriodMin = 1;
+constexpr UINT kSystemPeriodMax = 1'000'000;
+
 struct Timers {
     std::mutex lock;
     std::map<UINT, std::shared_ptr<Timer>> active;
     UINT nextId = 1;
+    UINT periodMin = kSystemPeriodMin;
+    UINT periodMax = kSystemPeriodMax;
+    bool capsAvailable = true;
 };
 
 Timers& State() {
@@ -62,6 +69,23 @@ void RunTimerThread(std::shared_ptr<Timer> timer) {
 }
 
 }  // namespace
+
+void ResetTimerCaps() {
+    auto& s = State();
+    std::lock_guard guard(s.lock);
+    s.periodMin = kSystemPeriodMin;
+    s.periodMax = kSystemPeriodMax;
+    s.capsAvailable = true;
+}
+
+bool TimerCaps(UINT* periodMin, UINT* periodMax) {
+    auto& s = State();
+    std::lock_guard guard(s.lock);
+    *periodMin = s.periodMin;
+    *periodMax = s.periodMax;
+    return s.capsAvailable;
+}
+
 }  // namespace platform::winmm
 
 MMRESULT timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK callback, DWORD_PTR user,
@@ -140,6 +164,23 @@ int ActiveTimerCount() {
     auto& s = winmm::State();
     std::lock_guard guard(s.lock);
     return static_cast<int>(s.active.size());
+}
+
+std::vector<UINT> ActiveTimerPeriods() {
+    auto& s = winmm::State();
+    std::lock_guard guard(s.lock);
+    std::vector<UINT> periods;
+    for (auto& [id, timer] : s.active)
+        if (timer->periodic) periods.push_back(timer->delay);
+    return periods;
+}
+
+void SetTimerCaps(UINT periodMin, UINT periodMax, bool available) {
+    auto& s = winmm::State();
+    std::lock_guard guard(s.lock);
+    s.periodMin = periodMin;
+    s.periodMax = periodMax;
+    s.capsAvailable = available;
 }
 
 }  // namespace platform::testing
