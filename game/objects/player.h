@@ -26,6 +26,3 @@ void UpdatePlayerDeathFall(CObject* player);
 
 // The head test along the current speed: pushes the player down out of a solid ceiling.
 void PushOutOfCeiling(CObject* player);
-
-// Counts a finished game in the records (the death that ends the game calls it).
-void CountFinishedGame();

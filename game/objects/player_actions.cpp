@@ -6,6 +6,7 @@
 #include "game/object_pool.h"
 #include "game/objects/player.h"
 #include "game/overlays.h"
+#include "game/scenes.h"
 #include "game/sound_ids.h"
 #include "game/stage.h"
 #include "game/state.h"
