@@ -2,7 +2,9 @@
 // stop, loads of the playing song, SysEx and the timer period.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "midi_fixtures.h"
@@ -263,6 +265,47 @@ TEST_F(MidiPlayerTest, TimerPeriodFollowsTheDeviceCapabilities) {
         EXPECT_EQ(pt::ActiveTimerPeriods(), std::vector<UINT>{c.period});
         ASSERT_EQ(Midi_Stop(), 1);
     }
+}
+
+// The timer thread ticks while the host's thread pauses and resumes: a pause's 32 messages are
+// the last thing sent, and nothing follows them until the resume.
+TEST_F(MidiPlayerTest, PauseFromTheHostNeverInterleavesWithTicks) {
+    std::vector<std::uint32_t> times;
+    for (std::uint32_t t = 0; t < 4000; t += 2) times.push_back(t);
+    std::string file = NotesAt(times);
+    Load(0, file);
+    // The same song, converted here, is the timer's user word.
+    MidiTiming timing{};
+    MidiEvent* events =
+        Midi_ParseFile(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), &timing);
+    ASSERT_NE(events, nullptr);
+    Midi_PackShortMessages(events);
+    Midi_TicksToMs(events, &timing);
+    ASSERT_EQ(Midi_Play(0, 1), 1);
+
+    std::atomic<bool> done{false};
+    std::thread ticker([&] {
+        while (!done) {
+            soundtest::AdvanceClockMs(1);
+            Midi_TimerProc(0, 0, reinterpret_cast<DWORD_PTR>(events), 0, 0);
+        }
+    });
+    const std::vector<DWORD> offs = AllOffMessages();
+    for (int round = 0; round < 200; ++round) {
+        ASSERT_EQ(Midi_Pause(), 1);
+        auto sent = pt::MidiMessages();
+        ASSERT_GE(sent.size(), 32u);
+        for (std::size_t i = 0; i < 32; ++i)
+            ASSERT_EQ(sent[sent.size() - 32 + i].message, offs[i]) << round;
+        std::this_thread::yield();
+        ASSERT_EQ(pt::MidiMessages().size(), sent.size()) << round;
+        ASSERT_EQ(Midi_Resume(), 1);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    done = true;
+    ticker.join();
+    ASSERT_EQ(Midi_Stop(), 1);
+    Midi_FreeEvents(events);
 }
 
 }  // namespace
