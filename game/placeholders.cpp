@@ -1,13 +1,26 @@
 // Minimal forms of the scenes and services that later work replaces.
 #include "game/scenes.h"
 
+#include "framework/graphics.h"
+#include "game/hooks.h"
+#include "game/input.h"
 #include "game/object.h"
 #include "game/state.h"
 
+// Until the title scene lands: the backdrop and the logo, and A or B starts the game.
 int TitleSceneUpdate() {
+    if (g_Input.buttonA == 1 || g_Input.buttonB == 1) {
+        g_GameState = GAME_STAGE_START;
+        g_RunTime = 0;
+        g_Scene = SCENE_GAME;
+    }
     return 0;
 }
-void TitleSceneDraw() {}
+
+void TitleSceneDraw() {
+    g_Graphics.effect.DrawSprite(TEX_TITLE, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
+    g_Graphics.effect.DrawSprite(TEX_LOGO, 32, 40, 0, 0, 256, 96, 0);
+}
 void SetupSceneUpdate() {}
 void SetupSceneDraw() {}
 
