@@ -25,6 +25,7 @@ const char* const kDefaultSoundFonts[] = {
 
 // Louder than FluidSynth's default so that one note sits near a sound buffer's level.
 constexpr double kGain = 0.6;
+constexpr std::size_t kQuietFramesBeforeIdle = 3 * dsound::kDeviceRate;
 
 class Synth final : public dsound::MixInput {
 public:
@@ -130,6 +131,13 @@ public:
     void MixInto(std::int32_t* accumulator, std::size_t frames) override {
         fluid_synth_t* synth = Current();
         if (synth == nullptr || fluid_synth_sfcount(synth) == 0) return;
+        // With no voice for a while even the reverberation has died away: skip the work.
+        if (fluid_synth_get_active_voice_count(synth) > 0)
+            quietFrames_ = 0;
+        else if (quietFrames_ > kQuietFramesBeforeIdle)
+            return;
+        else
+            quietFrames_ += frames;
         left_.resize(frames);
         right_.resize(frames);
         fluid_synth_write_float(synth, static_cast<int>(frames), left_.data(), 0, 1, right_.data(),
@@ -176,6 +184,7 @@ private:
     std::atomic<std::uint32_t> silenced_{0};  // a bit per channel
     std::string soundFont_;
     std::vector<float> left_, right_;
+    std::size_t quietFrames_ = 0;  // mixer thread only
 };
 
 #else
