@@ -1,5 +1,6 @@
 // Running, jumping, falling, swimming and the tile collision of the player on fixture maps,
 // driven by scripted buttons frame by frame.
+#include "game/camera.h"
 #include "game/kind_table.h"
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
@@ -426,6 +427,45 @@ TEST_F(MovementTest, InTheEndingStageThePlayerIsInertButStillFound) {
     const std::uint32_t x = player->x;
     Frames(5, kRight);
     EXPECT_EQ(player->x, x);
+}
+
+}  // namespace
+}  // namespace playertest
+
+namespace playertest {
+namespace {
+
+// The camera's own automatic scroll to the right pushes a standing player along, and into a
+// wall ahead of it.
+TEST_F(MovementTest, TheAutoScrollCrushesAPlayerPushedIntoAWall) {
+    for (bool wall : {false, true}) {
+        SCOPED_TRACE(wall);
+        gamecore::ResetGameGlobals();
+        g_GameState = GAME_PLAY;
+        g_PlayerMaxHp = 2;
+        map = gamecore::FixtureMap(kWidth, kHeight);
+        map.Fill(0, 0, kWidth - 1, 7, MARK_SCROLL_RIGHT);
+        SolidFloor();
+        if (wall) map.Fill(6, 6, 6, 7, kWall);  // x 192..223
+        map.Install();
+        SpawnPlayer(150, kFloorY);
+        int frames = 0;
+        while (player->deathTimer == 0 && frames++ < 400) Frame();
+        EXPECT_EQ(player->scrollDir, wall ? 0 : 1);  // the camera stops following the dead
+        if (wall) {
+            EXPECT_EQ(player->deathTimer, 300);
+            // Held at 177 its right probe at x + 15 meets the wall; the push is undone.
+            EXPECT_EQ(Px(player->x), 176);
+            EXPECT_GT(frames, 300);
+        } else {
+            EXPECT_EQ(player->deathTimer, 0);
+            // Held at the view's edge, which the camera moves after the player's update.
+            const std::int32_t edge = static_cast<std::int32_t>(g_CameraX) + 16;
+            EXPECT_GE(Px(player->x), edge - 1);
+            EXPECT_LE(Px(player->x), edge);
+            EXPECT_GT(edge, 200);
+        }
+    }
 }
 
 }  // namespace

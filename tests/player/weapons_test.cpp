@@ -432,3 +432,72 @@ TEST_F(WeaponsTest, AFallingEnemyCaltropNeverWrapsIntoARise) {
 
 }  // namespace
 }  // namespace playertest
+
+namespace playertest {
+namespace {
+
+// Whether a weapon in a given state, drawn last at a given screen point, is freed by its next
+// update; a player weapon gives its count back when it goes.
+TEST_F(WeaponsTest, WeaponsLeaveByTheirWindowsUnlessASwitchHoldsThem) {
+    struct Case {
+        const char* what;
+        std::uint16_t kind, state;
+        std::int16_t vy;
+        std::int32_t screenX, screenY;
+        bool held;
+        bool freed;
+    };
+    const Case cases[] = {
+        {"star thrown down, high above", KIND_STAR, 1, 1152, 100, -120, false, false},
+        {"star thrown down, too high", KIND_STAR, 1, 1152, 100, -129, false, true},
+        {"star rising past the top", KIND_STAR, 1, -1152, 100, -9, false, true},
+        {"star past the bottom", KIND_STAR, 1, 0, 100, 249, false, true},
+        {"star past the left", KIND_STAR, 1, 0, -9, 100, false, true},
+        {"stuck knife off screen", KIND_KNIFE, 2, 0, 345, 100, false, true},
+        {"stuck knife held by a switch", KIND_KNIFE, 2, 0, 345, 100, true, false},
+        {"blinking knife held by a switch", KIND_KNIFE, 3, 0, -25, 100, true, false},
+        {"falling knife off screen", KIND_KNIFE, 4, 0, 100, 353, true, true},
+        {"lying caltrop off screen", KIND_CALTROP, 2, 0, -9, 100, false, true},
+        {"lying caltrop held by a switch", KIND_CALTROP, 2, 0, -9, 100, true, false},
+        {"enemy star in its wider window", KIND_ENEMY_STAR, 1, 0, -40, 100, false, false},
+        {"enemy star beyond it", KIND_ENEMY_STAR, 1, 0, -49, 100, false, true},
+    };
+    SolidFloor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (CObject& o : g_Objects) FreeObject(&o);
+        g_KnifeCount = g_StarCount = g_CaltropCount = 1;
+        CObject* holder = gamecore::SpawnScripted(10, 10);
+        // On the floor, so a lying caltrop keeps its support.
+        CObject* w = SpawnObject(100, kFloorY, c.kind);
+        w->state = c.state;
+        w->vy = c.vy;
+        w->facing = 0;
+        w->screenX = c.screenX;
+        w->screenY = c.screenY;
+        w->contact = c.held ? holder : nullptr;
+        w->update(w);
+        EXPECT_EQ(w->kind == KIND_NONE, c.freed);
+        const int counted = g_KnifeCount + g_StarCount + g_CaltropCount;
+        const bool playerWeapon = c.kind <= KIND_CALTROP;
+        EXPECT_EQ(counted, c.freed && playerWeapon ? 2 : 3);
+    }
+}
+
+TEST_F(WeaponsTest, OnStage8ACaltropSinkingIntoTheStripPopsUpAndGoes) {
+    SolidFloor();
+    g_Stage = 8;
+    g_ViewY = 0;
+    CObject* caltrop = SpawnObject(100, 218, KIND_CALTROP);
+    caltrop->state = 2;
+    caltrop->screenY = 218;
+    g_CaltropCount = 1;
+    caltrop->update(caltrop);
+    EXPECT_EQ(caltrop->state, 4);
+    EXPECT_EQ(caltrop->vy, -384);
+    EXPECT_EQ(caltrop->vx, 0);
+    g_Stage = 1;
+}
+
+}  // namespace
+}  // namespace playertest
