@@ -17,6 +17,7 @@
 #include "platform/testing_audio.h"
 #include "support/child_process.h"
 #include "support/files.h"
+#include "support/headless_game.h"
 
 namespace {
 
@@ -56,11 +57,7 @@ struct Look {
 class StageProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* assets : {"bg", "unit", "stage", "bgm", "se"}) {
-            const std::filesystem::path from = std::filesystem::path(CORVALT_RUN_DIR) / assets;
-            ASSERT_TRUE(std::filesystem::is_directory(from)) << from;
-            std::filesystem::create_directory_symlink(from, folder.File(assets));
-        }
+        ASSERT_TRUE(testsupport::LinkAssetFolders(CORVALT_RUN_DIR, folder)) << CORVALT_RUN_DIR;
     }
     testsupport::TempFolder folder;
 };
@@ -71,9 +68,7 @@ TEST_F(StageProgramTest, AStagePlaysWithItsPictureAndMusic) {
         folder.Path(),
         [&] {
             testing_api::Reset();
-            // A keyboard reader left from an earlier test in this process is bound to its window.
-            g_Key.Release();
-            g_Key = CXKey();
+            testsupport::ResetKeyboardReader();
             testing_api::QueueMessageBoxAnswer(IDNO);
             testing_api::SetFrameHook([report](int frame) {
                 static Look first, second, paused;

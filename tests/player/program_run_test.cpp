@@ -21,6 +21,7 @@
 #include "platform/testing.h"
 #include "support/child_process.h"
 #include "support/files.h"
+#include "support/headless_game.h"
 
 namespace {
 
@@ -74,11 +75,7 @@ void WriteLook(const char* name) {
 class ProgramRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* assets : {"bg", "unit", "stage", "bgm", "se"}) {
-            const std::filesystem::path from = std::filesystem::path(CORVALT_RUN_DIR) / assets;
-            ASSERT_TRUE(std::filesystem::is_directory(from)) << from;
-            std::filesystem::create_directory_symlink(from, folder.File(assets));
-        }
+        ASSERT_TRUE(testsupport::LinkAssetFolders(CORVALT_RUN_DIR, folder)) << CORVALT_RUN_DIR;
     }
     testsupport::TempFolder folder;
 };
@@ -96,8 +93,7 @@ TEST_F(ProgramRunTest, ThePlayerRunsJumpsThrowsAndSwimsUnderTheKeys) {
         folder.Path(),
         [&] {
             testing_api::Reset();
-            g_Key.Release();
-            g_Key = CXKey();
+            testsupport::ResetKeyboardReader();
             testing_api::QueueMessageBoxAnswer(IDNO);
             SetStageSource(1, &stage.Data());
             testing_api::SetFrameHook([report](int frame) {

@@ -21,6 +21,17 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+bool LinkAssetFolders(const std::string& runFolder, const TempFolder& folder) {
+    for (const char* assets : {"bg", "unit", "stage", "bgm", "se"}) {
+        const std::filesystem::path from = std::filesystem::path(runFolder) / assets;
+        if (!std::filesystem::is_directory(from)) return false;
+        std::error_code error;
+        std::filesystem::create_directory_symlink(from, folder.File(assets), error);
+        if (error) return false;
+    }
+    return true;
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;

@@ -20,6 +20,10 @@ private:
     std::string path_;
 };
 
+// The generated asset folders of the run folder, linked into `folder` so a whole-program run
+// there finds them. False when the run folder lacks one.
+bool LinkAssetFolders(const std::string& runFolder, const TempFolder& folder);
+
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 // UTF-8 text as code page 932 bytes, as the program's literals are.

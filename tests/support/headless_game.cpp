@@ -14,9 +14,7 @@ HeadlessGame::HeadlessGame() {
     SetPropA(g_App.hWnd, "X Prop", &g_App);
     if (g_D3D.InitD3D(g_App.hWnd) != 0 || g_Graphics.Init() != 0) return;
     ShowWindow(g_App.hWnd, SW_SHOWDEFAULT);
-    // A keyboard reader left from an earlier game in this process is bound to its window.
-    g_Key.Release();
-    g_Key = CXKey();
+    ResetKeyboardReader();
     ready_ = true;
 }
 
@@ -31,6 +29,11 @@ HeadlessGame::~HeadlessGame() {
 
 int HeadlessGame::Frame() {
     return g_App.Frame();
+}
+
+void ResetKeyboardReader() {
+    g_Key.Release();
+    g_Key = CXKey();
 }
 
 }  // namespace testsupport

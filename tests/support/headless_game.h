@@ -4,6 +4,10 @@
 
 namespace testsupport {
 
+// A keyboard reader left from an earlier run in this process is bound to that run's window;
+// this makes it set itself up again on the next frame.
+void ResetKeyboardReader();
+
 class HeadlessGame {
 public:
     HeadlessGame();
