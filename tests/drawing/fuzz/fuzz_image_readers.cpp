@@ -1,8 +1,6 @@
 // libFuzzer target: the bitmap reader and PNG probe on a file holding the input, and the
 // texture loader's decoders (BMP, PNG, JPEG) on the bytes, into a writer that checks every run
 // it is handed lies inside the image.
-#include <unistd.h>
-
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +8,7 @@
 
 #include "d3dx9/image_decoder.h"
 #include "framework/bmp.h"
+#include "support/fuzz_input_file.h"
 
 // The bitmap reader's base writes a log; the fuzzer keeps none.
 CBase::CBase() : logFile("") {}
@@ -44,22 +43,13 @@ private:
     std::uint32_t texels_[64 * 64] = {};
 };
 
-std::string InputPath() {
-    static std::string path = "/tmp/corvalt-fuzz-image-" + std::to_string(getpid()) + ".bmp";
-    return path;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     CheckingWriter writer;
     platform::d3dx9::DecodeImage(data, size, writer, CheckingWriter::kMax);
 
-    const std::string path = InputPath();
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    const std::string path = testsupport::WriteFuzzInput("corvalt-fuzz-image", ".bmp", data, size);
     CBmp bmp;
     if (bmp.LoadBmp(path.c_str()) == 0) {
         long long width = bmp.GetWidth(), height = bmp.GetHeight();

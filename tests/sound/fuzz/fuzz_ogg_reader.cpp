@@ -1,26 +1,14 @@
 // libFuzzer target: the Ogg Vorbis reader over libvorbisfile, on a file holding the input.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "ogg_reader.h"
-
-namespace {
-std::string InputPath() {
-    static std::string path = "/tmp/murmex-fuzz-ogg-" + std::to_string(getpid()) + ".ogg";
-    return path;
-}
-}  // namespace
+#include "support/fuzz_input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string path = InputPath();
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    const std::string path = testsupport::WriteFuzzInput("murmex-fuzz-ogg", ".ogg", data, size);
     COggAudioFile reader;
     if (reader.Open(path.c_str())) {
         (void)reader.GetDataSize();
