@@ -65,13 +65,3 @@ std::uint32_t GetSplitTime(std::uint32_t stage) {
 void CountFinishedGame() {
     if (g_Record.header[1] < 10000) ++g_Record.header[1];
 }
-
-void ResetCheckpoint() {
-    g_CheckpointX = g_CheckpointY = 0;
-    g_Weapon = WEAPON_STAR;
-}
-
-void RestoreCheckpoint(CObject* player) {
-    player->x = player->nextX = g_CheckpointX;
-    player->y = player->nextY = g_CheckpointY;
-}
