@@ -87,12 +87,16 @@ std::uint16_t* LiveCount(std::uint16_t kind) {
     }
 }
 
+}  // namespace
+
 // A player weapon gives its place back to the count as it goes; the enemies' copies count nothing.
 void FreeWeapon(CObject* o) {
     std::uint16_t* count = LiveCount(o->kind);
     if (count != nullptr && *count != 0) *count -= 1;
     FreeObject(o);
 }
+
+namespace {
 
 void SetBox(CObject* o, std::uint16_t halfWidth, std::uint16_t height) {
     o->hitHalfWidth = halfWidth;

@@ -6,6 +6,10 @@
 
 #include "game/object.h"
 
+// Frees a weapon record; a player's knife, star or caltrop also gives its place back to its
+// live count.
+void FreeWeapon(CObject* weapon);
+
 void UpdateKnife(CObject* knife);
 void UpdateStar(CObject* star);
 void UpdateCaltrop(CObject* caltrop);

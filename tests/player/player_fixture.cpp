@@ -49,7 +49,7 @@ void PlayerTest::Frame(const Keys& keys) {
         g_ViewX = g_CameraX;
         g_ViewY = g_CameraY;
     }
-    screen->Draw([] { DrawObjects(); });
+    picture = screen->Draw(drawPass);
     ++g_FrameCount;
 }
 

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "../gamecore/game_core_fixture.h"
 #include "../gamecore/screen_fixture.h"
 #include "game/object.h"
+#include "game/object_pool.h"
 #include "gtest/gtest.h"
 
 namespace playertest {
@@ -56,6 +59,9 @@ protected:
     int CountKind(std::uint16_t kind) const;
 
     std::unique_ptr<gamecore::Screen> screen;
+    // What each frame draws, and the picture of the last frame.
+    std::function<void()> drawPass = [] { DrawObjects(); };
+    std::optional<gamecore::Picture> picture;
     gamecore::FixtureMap map{kWidth, kHeight};
     CObject* player = nullptr;
     bool followCamera = true;
