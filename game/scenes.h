@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "game/checkpoint.h"
 #include "game/game_scene.h"
 #include "game/overlays.h"
 #include "game/sound_ids.h"
@@ -21,6 +22,3 @@ void ClearSplitLog();
 void LogSplit(std::uint32_t stage);
 std::uint32_t GetSplitTime(std::uint32_t stage);
 void CountFinishedGame();
-
-void ResetCheckpoint();
-void RestoreCheckpoint(CObject* player);
