@@ -4,6 +4,7 @@
 
 #include "game/objects/doors.h"
 #include "game/objects/effects.h"
+#include "game/objects/items.h"
 #include "game/objects/platforms.h"
 #include "game/objects/player.h"
 #include "game/objects/push_zones.h"
@@ -100,7 +101,16 @@ constexpr KindRange kKindRanges[] = {
     {KIND_BIG_HIT_SPARK, KIND_BIG_HIT_SPARK, UpdateBigHitSpark, DrawBigHitSpark},
     {KIND_HAZARD_NARROW, KIND_HAZARD_WIDE, U_STUB, D_STUB},
     {KIND_BOSS_STAGE1, KIND_FINAL_BOSS, U_STUB, D_STUB},
-    {KIND_BOX_HEART, KIND_EXTRA_LIFE, U_STUB, D_STUB},
+    {KIND_BOX_HEART, KIND_BOX_HEART, UpdateBoxHeart, DrawBoxHeart},
+    {KIND_BOX_FULL_HEAL, KIND_BOX_FULL_HEAL, UpdateBoxFullHeal, DrawBoxFullHeal},
+    {KIND_BOX_HEART_CONTAINER, KIND_BOX_HEART_CONTAINER, UpdateBoxHeartContainer,
+     DrawBoxHeartContainer},
+    {KIND_BOX_EXTRA_LIFE, KIND_BOX_EXTRA_LIFE, UpdateBoxExtraLife, DrawBoxExtraLife},
+    {KIND_BOX_TRAP, KIND_BOX_TRAP, UpdateBoxTrap, DrawBoxTrap},
+    {KIND_HEART, KIND_HEART, UpdateHeart, DrawHeart},
+    {KIND_FULL_HEAL, KIND_FULL_HEAL, UpdateFullHeal, DrawFullHeal},
+    {KIND_HEART_CONTAINER, KIND_HEART_CONTAINER, UpdateHeartContainer, DrawHeartContainer},
+    {KIND_EXTRA_LIFE, KIND_EXTRA_LIFE, UpdateExtraLife, DrawExtraLife},
     {KIND_ENDING, KIND_ENDING, U_STUB, D_STUB},
     {KIND_HOPPER_IN_PLACE, KIND_HOPPER_CHASER, U_STUB, D_STUB},
     {KIND_INK_SHOOTER_LEFT, KIND_WALK_THROWER, U_STUB, D_STUB},

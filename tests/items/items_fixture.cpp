@@ -1,6 +1,7 @@
 #include "items_fixture.h"
 
 #include "framework/graphics.h"
+#include "game/checkpoint.h"
 #include "game/hooks.h"
 #include "game/object_pool.h"
 
@@ -10,6 +11,11 @@ std::uint32_t CellColor(int x, int y) {
     if (x == 0 && y == 0) return 0xFF00FF;  // the colour key
     return 0xFF000000u | static_cast<std::uint32_t>((x / 16) * 7 + 10) << 16 |
            static_cast<std::uint32_t>((y / 16) * 7 + 10) << 8 | 0x80;
+}
+
+void ItemsTest::SetUp() {
+    PlayerTest::SetUp();
+    ResetCheckpoint();
 }
 
 void ItemsTest::LoadSheet() {

@@ -15,6 +15,8 @@ std::uint32_t CellColor(int x, int y);
 
 class ItemsTest : public playertest::PlayerTest {
 protected:
+    // Also forgets the opened boxes of earlier tests.
+    void SetUp() override;
     void LoadSheet();
     // Loads a plain white mask, so the darkness and tints draw.
     void LoadMask();
