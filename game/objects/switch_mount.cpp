@@ -4,6 +4,7 @@
 #include "game/collision.h"
 #include "game/hooks.h"
 #include "game/object_kinds.h"
+#include "game/object_pool.h"
 #include "game/sound_ids.h"
 
 namespace {
@@ -55,6 +56,16 @@ void MountSwitch(CObject* sw, std::uint16_t period, std::uint16_t mount) {
     const bool onWall = mount == MOUNT_LEFT_WALL || mount == MOUNT_RIGHT_WALL;
     sw->hitHalfWidth = 10;
     sw->hitHeight = onWall ? 26 : 10;
+}
+
+void RunSwitch(CObject* sw, bool needsGround, void (*clear)(), void (*hold)(std::uint16_t period)) {
+    if (sw->state == 0) {
+        clear();
+        sw->link = FindObject(KIND_PLAYER);
+        sw->state = 1;
+        return;
+    }
+    if (TouchSwitch(sw, needsGround)) hold(sw->timer);
 }
 
 bool TouchSwitch(CObject* sw, bool needsGround) {

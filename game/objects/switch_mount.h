@@ -27,6 +27,10 @@ void InstallDraw(CObject* sw) {
     sw->draw = kDraw;
 }
 
+// The body of both families: the first update stops the switch's counter and finds the
+// player; from then on a touch holds the counter at the period.
+void RunSwitch(CObject* sw, bool needsGround, void (*clear)(), void (*hold)(std::uint16_t period));
+
 // Who holds the switch this frame: the first striking player weapon, else the player (when
 // `needsGround`, only standing on the ground). Plays the switch sound as a touch begins and
 // keeps `contact`; false, with `contact` cleared, when nothing touches it.

@@ -67,9 +67,7 @@ TEST_F(StageProgramTest, AStagePlaysWithItsPictureAndMusic) {
     auto result = testsupport::RunProgram(
         folder.Path(),
         [&] {
-            testing_api::Reset();
-            testsupport::ResetKeyboardReader();
-            testing_api::QueueMessageBoxAnswer(IDNO);
+            testsupport::PrepareWindowedRun();
             testing_api::SetFrameHook([report](int frame) {
                 static Look first, second, paused;
                 auto look = [](Look& into) {

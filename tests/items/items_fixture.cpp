@@ -28,6 +28,12 @@ void ItemsTest::LoadMask() {
     ASSERT_EQ(g_Graphics.CreateTexture(TEX_MASK, "./bg/b_mask.bmp", 0), 0);
 }
 
+void ItemsTest::StandAt(std::uint32_t x) {
+    SolidFloor();
+    SpawnPlayer(x, kFloorY);
+    Frames(2);
+}
+
 CObject* ItemsTest::Place(std::uint16_t kind, std::uint32_t x, std::uint32_t y, int frames) {
     CObject* o = SpawnObject(x, y, kind);
     Frames(frames);

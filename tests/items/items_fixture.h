@@ -20,6 +20,8 @@ protected:
     void LoadSheet();
     // Loads a plain white mask, so the darkness and tints draw.
     void LoadMask();
+    // A solid floor with the player standing on it at x.
+    void StandAt(std::uint32_t x);
     // A kind placed as a stage list places it, with its first `frames` frames run.
     CObject* Place(std::uint16_t kind, std::uint32_t x, std::uint32_t y, int frames = 0);
     // The picture's pixel at a screen position; the background where nothing was drawn.

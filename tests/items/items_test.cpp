@@ -24,11 +24,6 @@ constexpr std::uint32_t kBoxX = 200;
 
 class ItemBoxTest : public ItemsTest {
 protected:
-    void StandAt(std::uint32_t x) {
-        SolidFloor();
-        SpawnPlayer(x, kFloorY);
-        Frames(2);
-    }
     // Walks right until the box opens; the released record, or null.
     CObject* WalkIntoBox(CObject* box) {
         int frames = 0;

@@ -24,14 +24,7 @@ constexpr std::uint32_t kSwitchX = 200;
 constexpr std::uint32_t kBlockX = 400;  // off the player's path
 constexpr std::uint32_t kBlockY = 200;
 
-class SwitchTest : public ItemsTest {
-protected:
-    void StandAt(std::uint32_t x) {
-        SolidFloor();
-        SpawnPlayer(x, kFloorY);
-        Frames(2);
-    }
-};
+using SwitchTest = ItemsTest;
 
 TEST_F(SwitchTest, EachKindMountsWithItsPeriodAndBox) {
     struct Case {

@@ -20,11 +20,6 @@ constexpr std::uint32_t kBlack = 0xFF000000;
 
 class ZoneTest : public ItemsTest {
 protected:
-    void StandAt(std::uint32_t x) {
-        SolidFloor();
-        SpawnPlayer(x, kFloorY);
-        Frames(2);
-    }
     // The world as the game scene draws it, without map and background: the light timer's
     // tick, the darkness, the objects.
     void DrawWithDarkness() {

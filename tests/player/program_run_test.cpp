@@ -92,9 +92,7 @@ TEST_F(ProgramRunTest, ThePlayerRunsJumpsThrowsAndSwimsUnderTheKeys) {
     auto result = testsupport::RunProgram(
         folder.Path(),
         [&] {
-            testing_api::Reset();
-            testsupport::ResetKeyboardReader();
-            testing_api::QueueMessageBoxAnswer(IDNO);
+            testsupport::PrepareWindowedRun();
             SetStageSource(1, &stage.Data());
             testing_api::SetFrameHook([report](int frame) {
                 static Seen seen;

@@ -36,4 +36,10 @@ void ResetKeyboardReader() {
     g_Key = CXKey();
 }
 
+void PrepareWindowedRun() {
+    platform::testing::Reset();
+    ResetKeyboardReader();
+    platform::testing::QueueMessageBoxAnswer(IDNO);
+}
+
 }  // namespace testsupport

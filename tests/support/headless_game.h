@@ -8,6 +8,10 @@ namespace testsupport {
 // this makes it set itself up again on the next frame.
 void ResetKeyboardReader();
 
+// The start of a whole-program run in its child: the host's scripts and records back to their
+// defaults, a fresh keyboard reader, and "No" to the full-screen question.
+void PrepareWindowedRun();
+
 class HeadlessGame {
 public:
     HeadlessGame();
