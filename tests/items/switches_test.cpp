@@ -3,12 +3,15 @@
 #include <vector>
 
 #include "../gamecore/sound_probe.h"
+#include "framework/app.h"
 #include "game/collision.h"
+#include "game/game_scene.h"
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
 #include "game/objects/switches.h"
 #include "game/overlays.h"
 #include "game/sound_ids.h"
+#include "game/stage.h"
 #include "game/state.h"
 #include "items_fixture.h"
 #include "support/files.h"
@@ -371,6 +374,59 @@ TEST_F(SwitchTest, ThePlayerWalksThroughTheEraserAndItsWeaponsGiveTheirPlaceBack
         EXPECT_EQ(*c.count, 1);
         EXPECT_EQ(g_KnifeCount + g_StarCount + g_CaltropCount, 5);
     }
+}
+
+// The countdown and the light timer across a stage change, through the game scene itself.
+TEST_F(SwitchTest, TheCountersCarryOverUntilASwitchOfTheNextStageStarts) {
+    struct Case {
+        const char* what;
+        std::uint16_t nextStageKind;  // KIND_NONE: nothing but the player
+        bool countdownCleared;
+        std::int16_t lightAfter3;
+    };
+    const Case cases[] = {
+        {"no switches", KIND_NONE, false, 120},
+        {"a timer switch", KIND_TIMER_SWITCH_FLOOR_120, true, 120},
+        {"a light switch", KIND_LIGHT_SWITCH_FLOOR_120, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gamecore::ResetGameGlobals();
+        gamecore::FixtureStage first(12, 10), second(12, 10);
+        for (std::uint16_t col = 0; col < 12; ++col) {
+            first.SetTile(col, 8, 256);
+            second.SetTile(col, 8, 256);
+        }
+        first.AddObject(KIND_PLAYER, 7, 3);
+        first.AddObject(KIND_TIMER_SWITCH_FLOOR_240, 7, 3);
+        second.AddObject(KIND_PLAYER, 7, 3);
+        if (c.nextStageKind != KIND_NONE) second.AddObject(c.nextStageKind, 7, 8);
+        SetStageSource(1, &first.Data());
+        SetStageSource(2, &second.Data());
+        g_Scene = SCENE_GAME;
+        g_Stage = 1;
+        g_GameState = GAME_STAGE_START;
+        const auto step = [] { g_App.Frame(); };  // the program's own frame
+        for (int i = 0; i < 60; ++i) step();
+        ASSERT_EQ(g_SwitchCountdown, 239);  // standing on the switch
+        SetStageClear();
+        step();
+        const std::int16_t carried = g_SwitchCountdown;
+        int frames = 0;
+        while (g_GameState != GAME_STAGE_START && frames++ < 1000) {
+            step();
+            ASSERT_EQ(g_SwitchCountdown, carried);  // no tick outside play
+        }
+        step();  // the start of stage 2
+        EXPECT_EQ(g_Stage, 2);
+        EXPECT_EQ(g_SwitchCountdown, carried);
+        EXPECT_EQ(g_LightTimer, 120);  // the stage starts lit
+        for (int i = 0; i < 3; ++i) step();
+        EXPECT_EQ(g_SwitchCountdown, c.countdownCleared ? 0 : carried - 3);
+        EXPECT_EQ(g_LightTimer, c.lightAfter3);
+    }
+    SetStageSource(1, nullptr);
+    SetStageSource(2, nullptr);
 }
 
 }  // namespace
