@@ -204,26 +204,34 @@ TEST_F(SwitchTest, TheLastSwitchInSlotOrderSetsThePeriod) {
 }
 
 TEST_F(SwitchTest, ARiderFallsThroughWhenTheCountdownRunsOut) {
-    SpawnPlayer(kBlockX, 100);
-    CObject* block = Place(KIND_SWITCH_BLOCK, kBlockX, kBlockY, 1);
-    SetCountdown(150);
-    int frames = 0;
-    while (player->contact != block && frames++ < 60) Frame();
-    ASSERT_EQ(player->contact, block);
-    const std::uint32_t top = player->y;
-    EXPECT_EQ(top, block->y - 11 * 256);
-    while (g_SwitchCountdown != 0) {
-        Frame();
-        ASSERT_EQ(player->y, top);
-        ASSERT_EQ(player->airState, 0);
+    // A block before the player in slot order is gone before the player's update of that
+    // frame; one after it, from the next frame on.
+    for (bool blockFirst : {true, false}) {
+        SCOPED_TRACE(blockFirst);
+        gamecore::ResetGameGlobals();
+        g_GameState = GAME_PLAY;
+        CObject* block = blockFirst ? SpawnObject(kBlockX, kBlockY, KIND_SWITCH_BLOCK) : nullptr;
+        SpawnPlayer(kBlockX, 100);
+        if (!blockFirst) block = SpawnObject(kBlockX, kBlockY, KIND_SWITCH_BLOCK);
+        SetCountdown(150);
+        int frames = 0;
+        while (player->contact != block && frames++ < 60) Frame();
+        ASSERT_EQ(player->contact, block);
+        const std::uint32_t top = player->y;
+        EXPECT_EQ(top, block->y - 11 * 256);
+        while (g_SwitchCountdown != 0) {
+            Frame();
+            ASSERT_EQ(player->y, top);
+            ASSERT_EQ(player->airState, 0);
+        }
+        Frame();  // the block sees 0: off in its own update
+        EXPECT_EQ(block->hitClass, HIT_NONE);
+        if (!blockFirst) Frame();
+        EXPECT_EQ(player->contact, nullptr);
+        Frames(10);
+        EXPECT_NE(player->airState, 0);
+        EXPECT_GT(player->y, top + 8 * 256);
     }
-    Frame();  // the block sees 0: off in its own update
-    EXPECT_EQ(block->hitClass, HIT_NONE);
-    Frame();
-    EXPECT_EQ(player->contact, nullptr);
-    Frames(10);
-    EXPECT_NE(player->airState, 0);
-    EXPECT_GT(player->y, top + 8 * 256);
 }
 
 TEST_F(SwitchTest, TheSwitchAndTheBlockShowTheCountdownOnThePicture) {
