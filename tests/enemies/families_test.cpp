@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "enemy_fixture.h"
+#include "game/collision.h"
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
 #include "game/objects/enemies.h"
@@ -18,7 +19,7 @@ class FamiliesTest : public EnemyTest {
 protected:
     void Start(std::uint32_t playerX = 40) {
         StandPlayer(playerX);
-        FixCamera(0, 0);
+        FixCamera(0, kViewTop);
     }
     // The jumps a hopper makes: where each starts and how high it rises.
     struct Jump {
@@ -185,15 +186,23 @@ TEST_F(FamiliesTest, HazardStripsHurtOnTouchAndSurviveEveryWeapon) {
         EXPECT_EQ(o->hitHalfWidth, kind == KIND_HAZARD_NARROW ? 13 : 45);
         EXPECT_EQ(o->hitHeight, 8);
         EXPECT_EQ(o->hitClass, HIT_HARMFUL);
-        // Every weapon passes through it: it has no hit points to lose.
+        // Every weapon crosses it and goes its own way: the strip has no hit points to lose.
         for (std::uint16_t weapon : {WEAPON_KNIFE, WEAPON_STAR, WEAPON_CALTROP}) {
+            SCOPED_TRACE(weapon);
             Throw(weapon);
-            Frames(40);
+            bool met = false;
+            FramesUntil(
+                [&] {
+                    met = met || FindWeaponHit(o) != nullptr;
+                    return g_KnifeCount + g_StarCount + g_CaltropCount == 0;
+                },
+                200);
+            EXPECT_TRUE(met);
+            EXPECT_EQ(g_KnifeCount + g_StarCount + g_CaltropCount, 0);
+            EXPECT_EQ(o->kind, kind);
+            EXPECT_EQ(o->state, 1);
+            EXPECT_EQ(o->hitClass, HIT_HARMFUL);
         }
-        EXPECT_EQ(o->kind, kind);
-        EXPECT_EQ(o->state, 1);
-        EXPECT_EQ(o->hitClass, HIT_HARMFUL);
-        EXPECT_EQ(g_KnifeCount + g_StarCount + g_CaltropCount, 0);  // all gone their own way
         // Walking into it costs a point.
         const std::int16_t hp = player->hp;
         int frames = 0;
@@ -259,10 +268,10 @@ TEST_F(FamiliesTest, ALurkerAsleepIsHarmlessAndOneThatWasBeatenSleepsAgainAtItsH
     int frames = 0;
     while (o->state != 4 && frames++ < 200) Frame();
     ASSERT_EQ(o->state, 4);
-    MoveCamera(180 + 65, 0);
+    MoveCamera(180 + 65, kViewTop);
     Frames(3);
     EXPECT_EQ(o->state, 0);
-    MoveCamera(0, 0);
+    MoveCamera(0, kViewTop);
     FramesUntil([&] { return o->update == UpdateLurker && o->state == 1; }, 3);
     EXPECT_EQ(o->update, UpdateLurker);
     EXPECT_EQ(o->draw, DrawLurker);
