@@ -45,6 +45,13 @@ void Turn(CObject* o) {
     o->state = WALKER_ALIVE;
 }
 
+// Stands at a wall or ledge until the wait is over, open to hits meanwhile.
+void WaitToTurn(CObject* o, std::uint16_t wait, std::uint16_t guard) {
+    o->timer += 1;
+    if (o->timer > wait) Turn(o);
+    TakeWeaponHit(o, guard, WALKER_DYING);
+}
+
 // Walls always stop the step; ledges only stop a record on the ground.
 void StopAtWallOrLedge(CObject* o, bool onGround) {
     if (RockAhead(o, kWallProbe) || (onGround && !RockAhead(o, kLedgeProbe))) {
@@ -90,9 +97,7 @@ void UpdatePatrollerBody(CObject* o, std::uint16_t guard) {
             TakeWeaponHit(o, guard, WALKER_DYING);
             break;
         case WALKER_TURNING:
-            o->timer += 1;
-            if (o->timer > kPatrollerWait) Turn(o);
-            TakeWeaponHit(o, guard, WALKER_DYING);
+            WaitToTurn(o, kPatrollerWait, guard);
             break;
         case WALKER_DYING:
             UpdateDyingFall(o, WALKER_DORMANT);
@@ -128,9 +133,7 @@ void UpdateWalker(CObject* o) {
             WalkerAlive(o);
             break;
         case WALKER_TURNING:
-            o->timer += 1;
-            if (o->timer > 0) Turn(o);
-            TakeWeaponHit(o, GUARD_NONE, WALKER_DYING);
+            WaitToTurn(o, 0, GUARD_NONE);
             break;
         case WALKER_DYING:
             UpdateDyingFall(o, WALKER_DORMANT);
