@@ -59,6 +59,7 @@ constexpr KindRange kKindRanges[] = {
     {KIND_HOPPER_CHASER, KIND_HOPPER_CHASER, InitHopperChaser, InitDrawHopperChaser},
     {KIND_INK_SHOOTER_LEFT, KIND_WALK_THROWER, U_STUB, D_STUB},
     {KIND_TIMER_SWITCH_FLOOR_120, KIND_TIMER_SWITCH_CEILING_240, U_STUB, D_STUB},
+    // Inside the range above: a later entry takes the kind.
     {KIND_LURKER_ASLEEP, KIND_LURKER_ASLEEP, InitLurkerAsleep, InitDrawLurkerAsleep},
     {KIND_LURKER, KIND_LURKER, InitLurker, InitDrawLurker},
     {KIND_ERASER, KIND_ERASER, U_STUB, D_EMPTY},

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "enemy_fixture.h"
+#include "game/kind_table.h"
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
 #include "game/objects/enemy_rules.h"
@@ -106,6 +107,21 @@ TEST_F(RulesTest, InAOneCellPocketOrOnAOneCellPlatformTheyPaceAndNeverStick) {
     }
 }
 
+TEST_F(RulesTest, AWalkerOverAOneWayFloorFindsNoGroundAndTurnsOnTheSpot) {
+    map.Fill(15, 8, kWidth - 1, 9, kWall);
+    map.Fill(3, 8, 8, 8, playertest::kOneWay);  // floor to stand on, but not solid
+    map.Install();
+    SpawnPlayer(600, kGround);
+    FixCamera(0, kViewTop);
+    CObject* o = Spawn(KIND_WALKER, 176);
+    Frame();
+    const Path path = Follow(o, 40);
+    EXPECT_EQ(path.least, 176);
+    EXPECT_EQ(path.most, 176);
+    EXPECT_EQ(path.turns, 20);  // every other frame
+    EXPECT_EQ(path.framesInState2, 20);
+}
+
 TEST_F(RulesTest, FlyersSwingThirtyTwoPixelsAroundTheirHomeAgainstThePlayersLook) {
     for (std::uint16_t kind : {KIND_FLYER, KIND_FLYER2}) {
         for (std::uint16_t look : {0, 1}) {
@@ -184,6 +200,55 @@ TEST_F(RulesTest, ABeatenEnemyFallsThroughTheFloorUpsideDownThenWaitsDormant) {
     EXPECT_EQ(o->state, 1);
     EXPECT_EQ(o->hitClass, HIT_HARMFUL);
     EXPECT_EQ(o->hp, 1);
+}
+
+TEST_F(RulesTest, EveryFamilyDiesHarmlesslyWaitsDormantAndReturnsOnlyAfterItsHomeLeftTheView) {
+    struct Case {
+        std::uint16_t kind;
+        std::uint32_t y;
+        std::uint16_t dying, dormant;
+    };
+    const Case cases[] = {
+        {KIND_WALKER, kGround, 3, 4},
+        {KIND_PATROLLER, kGround, 3, 4},
+        {KIND_SHIELD_PATROLLER, kGround, 3, 4},
+        {KIND_ARMOR_PATROLLER, kGround, 3, 4},
+        {KIND_FLYER, 150, 2, 3},
+        {KIND_FLYER2, 150, 2, 3},
+        {KIND_CRAWLER, kGround, 2, 3},
+        {KIND_HOPPER_IN_PLACE, kGround, 2, 3},
+        {KIND_HOPPER_FORWARD, kGround, 2, 3},
+        {KIND_HOPPER_CHASER, kGround, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        gamecore::ResetGameGlobals();
+        g_GameState = GAME_PLAY;
+        g_PlayerMaxHp = 4;
+        map = gamecore::FixtureMap(kWidth, kHeight);
+        Start();
+        CObject* o = Spawn(c.kind, 200, c.y);
+        FramesUntil([&] { return o->state == 1; }, 3);
+        ASSERT_EQ(o->state, 1);
+        o->hp = 0;
+        ASSERT_TRUE(ApplyDeathRule(o, c.dying));
+        // The falling body passes over the player without hurting it.
+        player->nextX = player->x = o->x;
+        FramesUntil([&] { return o->state != c.dying; }, 200);
+        EXPECT_EQ(o->state, c.dormant);
+        EXPECT_EQ(player->hp, 4);
+        EXPECT_EQ(o->update, g_UpdateTable[c.kind]);  // put back as its kind starts
+        Frames(20);
+        EXPECT_EQ(o->state, c.dormant);
+        EXPECT_EQ(o->hitClass, HIT_NONE);
+        MoveCamera(200 + 65, kViewTop);
+        Frames(4);
+        MoveCamera(0, kViewTop);
+        FramesUntil([&] { return o->state == 1; }, 3);
+        EXPECT_EQ(o->state, 1);
+        EXPECT_EQ(o->hitClass, HIT_HARMFUL);
+        EXPECT_GT(o->hp, 0);
+    }
 }
 
 TEST_F(RulesTest, AnEnemyBeyondTheMarginInitialisesOnlyWhenTheWindowReachesItsHome) {
