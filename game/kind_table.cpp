@@ -4,6 +4,7 @@
 
 #include "game/objects/doors.h"
 #include "game/objects/effects.h"
+#include "game/objects/enemies.h"
 #include "game/objects/items.h"
 #include "game/objects/platforms.h"
 #include "game/objects/player.h"
@@ -32,8 +33,12 @@ constexpr KindRange kKindRanges[] = {
     {KIND_KNIFE, KIND_KNIFE, UpdateKnife, DrawKnife},
     {KIND_STAR, KIND_STAR, UpdateStar, DrawStar},
     {KIND_CALTROP, KIND_CALTROP, UpdateCaltrop, DrawCaltrop},
-    {KIND_WALKER, KIND_ARMOR_PATROLLER, U_STUB, D_STUB},
-    {KIND_FLYER2, KIND_FLYER2, U_STUB, D_STUB},
+    {KIND_WALKER, KIND_WALKER, UpdateWalker, DrawWalker},
+    {KIND_PATROLLER, KIND_PATROLLER, UpdatePatroller, DrawPatroller},
+    {KIND_FLYER, KIND_FLYER, UpdateFlyer, DrawFlyer},
+    {KIND_SHIELD_PATROLLER, KIND_SHIELD_PATROLLER, UpdateShieldPatroller, DrawShieldPatroller},
+    {KIND_ARMOR_PATROLLER, KIND_ARMOR_PATROLLER, UpdateArmorPatroller, DrawArmorPatroller},
+    {KIND_FLYER2, KIND_FLYER2, InitFlyer2, DrawFlyer2},
     {KIND_DOOR11, KIND_DOOR11, UpdateDoor11, D_EMPTY},
     {KIND_DOOR12, KIND_DOOR12, UpdateDoor12, D_EMPTY},
     {KIND_DOOR13, KIND_DOOR13, UpdateDoor13, D_EMPTY},
@@ -60,7 +65,7 @@ constexpr KindRange kKindRanges[] = {
     {KIND_DOOR34, KIND_DOOR34, UpdateDoor34, D_EMPTY},
     {KIND_DOOR38, KIND_DOOR38, UpdateDoor38, DrawDoor38},
     {KIND_DOOR39, KIND_DOOR39, UpdateDoor39, D_EMPTY},
-    {KIND_CRAWLER, KIND_CRAWLER, U_STUB, D_STUB},
+    {KIND_CRAWLER, KIND_CRAWLER, UpdateCrawler, DrawCrawler},
     {KIND_DOOR45, KIND_DOOR45, UpdateDoor45, D_EMPTY},
     {KIND_DOOR46, KIND_DOOR46, UpdateDoor46, D_EMPTY},
     {KIND_GOAL, KIND_GOAL, UpdateGoal, DrawGoal},
@@ -99,7 +104,8 @@ constexpr KindRange kKindRanges[] = {
     {KIND_BUBBLE, KIND_BUBBLE, UpdateBubble, DrawBubble},
     {KIND_HIT_SPARK, KIND_HIT_SPARK, UpdateHitSpark, DrawHitSpark},
     {KIND_BIG_HIT_SPARK, KIND_BIG_HIT_SPARK, UpdateBigHitSpark, DrawBigHitSpark},
-    {KIND_HAZARD_NARROW, KIND_HAZARD_WIDE, U_STUB, D_STUB},
+    {KIND_HAZARD_NARROW, KIND_HAZARD_NARROW, InitHazardNarrow, DrawHazardNarrow},
+    {KIND_HAZARD_WIDE, KIND_HAZARD_WIDE, InitHazardWide, DrawHazardWide},
     {KIND_BOSS_STAGE1, KIND_FINAL_BOSS, U_STUB, D_STUB},
     {KIND_BOX_HEART, KIND_BOX_HEART, UpdateBoxHeart, DrawBoxHeart},
     {KIND_BOX_FULL_HEAL, KIND_BOX_FULL_HEAL, UpdateBoxFullHeal, DrawBoxFullHeal},
@@ -112,7 +118,9 @@ constexpr KindRange kKindRanges[] = {
     {KIND_HEART_CONTAINER, KIND_HEART_CONTAINER, UpdateHeartContainer, DrawHeartContainer},
     {KIND_EXTRA_LIFE, KIND_EXTRA_LIFE, UpdateExtraLife, DrawExtraLife},
     {KIND_ENDING, KIND_ENDING, U_STUB, D_STUB},
-    {KIND_HOPPER_IN_PLACE, KIND_HOPPER_CHASER, U_STUB, D_STUB},
+    {KIND_HOPPER_IN_PLACE, KIND_HOPPER_IN_PLACE, InitHopperInPlace, DrawHopper},
+    {KIND_HOPPER_FORWARD, KIND_HOPPER_FORWARD, InitHopperForward, InitDrawHopperForward},
+    {KIND_HOPPER_CHASER, KIND_HOPPER_CHASER, InitHopperChaser, InitDrawHopperChaser},
     {KIND_INK_SHOOTER_LEFT, KIND_WALK_THROWER, U_STUB, D_STUB},
     {KIND_TIMER_SWITCH_FLOOR_120, KIND_TIMER_SWITCH_FLOOR_120, InitTimerSwitchFloor120,
      InitDrawTimerSwitchFloor120},
@@ -121,7 +129,8 @@ constexpr KindRange kKindRanges[] = {
     {KIND_TIMER_SWITCH_FLOOR_240, KIND_TIMER_SWITCH_FLOOR_240, InitTimerSwitchFloor240,
      InitDrawTimerSwitchFloor240},
     {KIND_SWITCH_BLOCK, KIND_SWITCH_BLOCK, UpdateSwitchBlock, DrawSwitchBlock},
-    {KIND_LURKER_ASLEEP, KIND_LURKER, U_STUB, D_STUB},
+    {KIND_LURKER_ASLEEP, KIND_LURKER_ASLEEP, InitLurkerAsleep, InitDrawLurkerAsleep},
+    {KIND_LURKER, KIND_LURKER, InitLurker, InitDrawLurker},
     {KIND_TIMER_SWITCH_LEFT_120, KIND_TIMER_SWITCH_LEFT_120, InitTimerSwitchLeft120,
      InitDrawTimerSwitchLeft120},
     {KIND_TIMER_SWITCH_LEFT_180, KIND_TIMER_SWITCH_LEFT_180, InitTimerSwitchLeft180,
