@@ -6,6 +6,7 @@
 
 #include "game/game_scene.h"
 #include "game/overlays.h"
+#include "game/records.h"
 #include "game/sound_ids.h"
 
 struct CObject;
@@ -14,13 +15,6 @@ int TitleSceneUpdate();
 void TitleSceneDraw();
 void SetupSceneUpdate();
 void SetupSceneDraw();
-
-void UpdateRecords();
-void ClearSplitLog();
-// The split log of the run: the run timer at each stage start and at the end of the run.
-void LogSplit(std::uint32_t stage);
-std::uint32_t GetSplitTime(std::uint32_t stage);
-void CountFinishedGame();
 
 void ResetCheckpoint();
 void RestoreCheckpoint(CObject* player);
