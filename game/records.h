@@ -14,7 +14,8 @@ constexpr std::size_t RECORDS_FILE_SIZE = 214;
 // The split log of the run: the run timer at each stage start and at the end of the run.
 void LogSplit(std::uint32_t stage);
 void ClearSplitLog();
-// Frames from the first start of `stage` to the next start of stage + 1; 0 if either is missing.
+// Frames from the first start of `stage` to the first start of stage + 1 after it; 0 if either
+// is missing.
 std::uint32_t GetSplitTime(std::uint32_t stage);
 // Folds the split log into the best times.
 void UpdateRecords();
