@@ -93,3 +93,7 @@ void ReadInput() {
     g_Input.left = MergeHold(&g_Input.keyLeft, &g_Input.padLeft);
     g_Input.right = MergeHold(&g_Input.keyRight, &g_Input.padRight);
 }
+
+bool DecidePressed() {
+    return g_Input.buttonA == 1 || g_Input.buttonB == 1;
+}

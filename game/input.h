@@ -33,3 +33,5 @@ void ReadInput();
 // Two sources of one button: the one that is active, the longer hold when both are, the
 // first when they tie.
 HoldCount MergeHold(const HoldCount* a, const HoldCount* b);
+// Button A or B went down in this frame: the menus' decide.
+bool DecidePressed();

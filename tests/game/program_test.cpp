@@ -94,8 +94,8 @@ TEST_F(ProgramTest, TheWindowModeComesFromTheSettingsFile) {
         {std::string("\0\0", 2), "window 440,330 160x120 [Corvalt] windowed"},
         {std::string("\1\0", 2), "window 360,270 320x240 [Corvalt] windowed"},
         {std::string("\3\0\0\0\0\0\0\0", 8), "window 0,0 960x720 [Corvalt] windowed"},
-        // Outside 0..3 the framework's own default window stands: centred, captioned "X".
-        {std::string("\7\0", 2), "window 189,132 640x480 [X] windowed"},
+        // Outside 0..3 the size takes its default.
+        {std::string("\7\0", 2), "window 200,150 640x480 [Corvalt] windowed"},
         {"", "window 440,330 160x120 [Corvalt] windowed"},  // empty: the start value 0
     };
     for (const Mode& m : modes) {

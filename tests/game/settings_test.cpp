@@ -31,15 +31,24 @@ TEST_F(SettingsTest, ReadsWhatTheFileHoldsAndKeepsTheRest) {
         std::string bytes;
         std::uint16_t window, key, pad, timer;
     };
+    // Before each load: window 1, key type 2, pad type 3, timer 9.
     const Case cases[] = {
-        {std::string("\1\0\2\0\3\0\1\0", 8), 1, 2, 3, 1},
-        {std::string("\3\0\1\0", 4), 3, 1, 0, 9},      // short: pad keeps 9, which reads as 0
-        {std::string("\3\0\1\0\4\0", 6), 3, 1, 0, 9},  // pad type 4 is not allowed
-        {std::string("\5\0\7\0\1\0\0\0extra", 13), 5, 7, 1, 0},  // others are not checked
-        {std::string("\2", 1), 9, 9, 0, 9},                      // half a field is not read
+        {std::string("\0\0\1\0\2\0\1\0", 8), 0, 1, 2, 1},
+        {std::string("\3\0\1\0", 4), 3, 1, 3, 9},                // short: the rest kept
+        {"", 1, 2, 3, 9},                                        // empty: everything kept
+        {std::string("\2", 1), 1, 2, 3, 9},                      // half a field is not read
+        {std::string("\3\0\1\0\4\0", 6), 3, 1, 0, 9},            // pad type 4 is not allowed
+        {std::string("\2\0\0\0\1\0\7\0extra", 13), 2, 0, 1, 7},  // the timer is not checked
+        // A window size or key type out of range would index tables: it takes the default.
+        {std::string("\4\0\3\0\3\0\1\0", 8), WINDOW_640X480, 0, 3, 1},
+        {std::string("\xFF\xFF\xFF\xFF\xFF\xFF\0\0", 8), WINDOW_640X480, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        g_WindowSize = g_KeyType = g_PadType = g_TimerDisplay = 9;
+        SCOPED_TRACE(testing::Message() << "file of " << c.bytes.size() << " bytes");
+        g_WindowSize = 1;
+        g_KeyType = 2;
+        g_PadType = 3;
+        g_TimerDisplay = 9;
         testsupport::WriteFile("config.ini", c.bytes);
         LoadSettings();
         EXPECT_EQ(g_WindowSize, c.window);
