@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game/objects/bosses.h"
 #include "game/objects/effects.h"
 #include "game/objects/player.h"
 #include "game/objects/weapons.h"
@@ -45,7 +46,14 @@ constexpr KindRange kKindRanges[] = {
     {KIND_HIT_SPARK, KIND_HIT_SPARK, UpdateHitSpark, DrawHitSpark},
     {KIND_BIG_HIT_SPARK, KIND_BIG_HIT_SPARK, UpdateBigHitSpark, DrawBigHitSpark},
     {KIND_HAZARD_NARROW, KIND_HAZARD_WIDE, U_STUB, D_STUB},
-    {KIND_BOSS_STAGE1, KIND_FINAL_BOSS, U_STUB, D_STUB},
+    {KIND_BOSS_STAGE1, KIND_BOSS_STAGE1, InitBossStage1, InitDrawBossStage1},
+    {KIND_BOSS_STAGE2, KIND_BOSS_STAGE2, InitBossStage2, InitDrawBossStage2},
+    {KIND_BOSS_STAGE4, KIND_BOSS_STAGE4, InitBossStage4, InitDrawBossStage4},
+    {KIND_JUMPING_BOSS, KIND_JUMPING_BOSS, InitJumpingBoss, InitDrawJumpingBoss},
+    {KIND_BOSS_STAGE7, KIND_BOSS_STAGE7, InitBossStage7, InitDrawBossStage7},
+    {KIND_BOSS_STAGE10, KIND_BOSS_STAGE10, InitBossStage10, InitDrawBossStage10},
+    {KIND_SUMMONER_BOSS, KIND_SUMMONER_BOSS, InitSummonerBoss, InitDrawSummonerBoss},
+    {KIND_FINAL_BOSS, KIND_FINAL_BOSS, U_STUB, D_STUB},
     {KIND_BOX_HEART, KIND_EXTRA_LIFE, U_STUB, D_STUB},
     {KIND_ENDING, KIND_ENDING, U_STUB, D_STUB},
     {KIND_HOPPER_IN_PLACE, KIND_HOPPER_CHASER, U_STUB, D_STUB},
