@@ -4,6 +4,7 @@
 
 #include "game/objects/bosses.h"
 #include "game/objects/effects.h"
+#include "game/objects/enemies.h"
 #include "game/objects/player.h"
 #include "game/objects/weapons.h"
 
@@ -27,8 +28,12 @@ constexpr KindRange kKindRanges[] = {
     {KIND_KNIFE, KIND_KNIFE, UpdateKnife, DrawKnife},
     {KIND_STAR, KIND_STAR, UpdateStar, DrawStar},
     {KIND_CALTROP, KIND_CALTROP, UpdateCaltrop, DrawCaltrop},
-    {KIND_WALKER, KIND_ARMOR_PATROLLER, U_STUB, D_STUB},
-    {KIND_FLYER2, KIND_FLYER2, U_STUB, D_STUB},
+    {KIND_WALKER, KIND_WALKER, UpdateWalker, DrawWalker},
+    {KIND_PATROLLER, KIND_PATROLLER, UpdatePatroller, DrawPatroller},
+    {KIND_FLYER, KIND_FLYER, UpdateFlyer, DrawFlyer},
+    {KIND_SHIELD_PATROLLER, KIND_SHIELD_PATROLLER, UpdateShieldPatroller, DrawShieldPatroller},
+    {KIND_ARMOR_PATROLLER, KIND_ARMOR_PATROLLER, UpdateArmorPatroller, DrawArmorPatroller},
+    {KIND_FLYER2, KIND_FLYER2, InitFlyer2, DrawFlyer2},
     {KIND_DOOR11, KIND_DOOR34, U_STUB, D_EMPTY},
     {KIND_DOOR38, KIND_DOOR38, U_STUB, D_STUB},
     {KIND_DOOR39, KIND_DOOR39, U_STUB, D_EMPTY},

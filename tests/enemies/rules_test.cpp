@@ -1,0 +1,244 @@
+// The rules every small enemy shares, shown on walkers, patrollers and flyers: their paths, the
+// death and the dying fall, the dormant wait and the return once the home has left the view and
+// come back, the capped fall and the ceiling that a leap cannot pass.
+#include <algorithm>
+
+#include "enemy_fixture.h"
+#include "game/object_kinds.h"
+#include "game/object_pool.h"
+#include "game/objects/enemy_rules.h"
+#include "game/state.h"
+
+namespace enemytest {
+namespace {
+
+using playertest::kWall;
+
+class RulesTest : public EnemyTest {
+protected:
+    // Player at the left end facing right, the camera at the top-left of the map.
+    void Start() {
+        StandPlayer(40);
+        FixCamera(0, 0);
+    }
+    struct Path {
+        std::int32_t least = 1 << 30, most = -(1 << 30);
+        int turns = 0;
+        int framesInState2 = 0;
+    };
+    Path Follow(CObject* o, int frames) {
+        Path path;
+        std::uint16_t facing = o->facing;
+        for (int i = 0; i < frames; ++i) {
+            Frame();
+            path.least = std::min(path.least, Px(o->x));
+            path.most = std::max(path.most, Px(o->x));
+            if (o->facing != facing) ++path.turns;
+            facing = o->facing;
+            if (o->state == 2) ++path.framesInState2;
+        }
+        return path;
+    }
+};
+
+TEST_F(RulesTest, WalkersTurnAtWallsOnTheNextFramePatrollersAfter61) {
+    struct Case {
+        std::uint16_t kind;
+        std::int16_t speed;
+        int standFramesPerTurn;
+    };
+    for (const Case c :
+         {Case{KIND_WALKER, -256, 1}, Case{KIND_PATROLLER, -288, 61},
+          Case{KIND_SHIELD_PATROLLER, -288, 61}, Case{KIND_ARMOR_PATROLLER, -288, 61}}) {
+        SCOPED_TRACE(c.kind);
+        gamecore::ResetGameGlobals();
+        g_GameState = GAME_PLAY;
+        map = gamecore::FixtureMap(kWidth, kHeight);
+        map.Fill(3, 6, 3, 7, kWall);    // x 96..127
+        map.Fill(12, 6, 12, 7, kWall);  // x 384..415
+        Start();
+        CObject* o = Spawn(c.kind, 250);
+        Frame();
+        EXPECT_EQ(o->state, 1);
+        EXPECT_EQ(o->hitClass, HIT_HARMFUL);
+        EXPECT_EQ(o->layer, LAYER_ENEMY);
+        EXPECT_EQ(o->vx, c.speed);
+        EXPECT_EQ(o->facing, 1);
+        const Path path = Follow(o, 600);
+        // The front probe 12 px ahead stops the step short of each wall.
+        EXPECT_EQ(path.least, 140);
+        EXPECT_EQ(path.most, 371);
+        ASSERT_GE(path.turns, 2);
+        EXPECT_EQ(path.framesInState2, path.turns * c.standFramesPerTurn);
+        EXPECT_EQ(Px(o->y), static_cast<std::int32_t>(kGround));  // patrollers never fall
+    }
+}
+
+TEST_F(RulesTest, InAOneCellPocketOrOnAOneCellPlatformTheyPaceAndNeverStick) {
+    for (const bool walls : {false, true}) {
+        SCOPED_TRACE(walls ? "pocket between walls" : "one-cell platform");
+        gamecore::ResetGameGlobals();
+        g_GameState = GAME_PLAY;
+        map = gamecore::FixtureMap(kWidth, kHeight);
+        map.Fill(15, 8, kWidth - 1, 9, kWall);  // the player's floor
+        if (walls) {
+            map.Fill(0, 8, 14, 9, kWall);
+            map.Fill(4, 6, 4, 7, kWall);
+            map.Fill(6, 6, 6, 7, kWall);
+        } else {
+            map.Set(5, 8, kWall);  // x 160..191
+        }
+        map.Install();
+        SpawnPlayer(600, kGround);
+        FixCamera(0, 0);
+        for (std::uint16_t kind : {KIND_WALKER}) {
+            SCOPED_TRACE(kind);
+            CObject* o = Spawn(kind, 176);
+            Frame();
+            const Path path = Follow(o, 240);
+            EXPECT_EQ(path.least, 172);
+            EXPECT_EQ(path.most, 179);
+            EXPECT_GE(path.turns, 8);
+            FreeObject(o);
+        }
+    }
+}
+
+TEST_F(RulesTest, FlyersSwingThirtyTwoPixelsAroundTheirHomeAgainstThePlayersLook) {
+    for (std::uint16_t kind : {KIND_FLYER, KIND_FLYER2}) {
+        for (std::uint16_t look : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << kind << " player facing " << look);
+            gamecore::ResetGameGlobals();
+            g_GameState = GAME_PLAY;
+            map = gamecore::FixtureMap(kWidth, kHeight);
+            map.Fill(6, 0, 7, 7, kWall);  // a wall it flies through
+            Start();
+            player->facing = look;
+            CObject* o = Spawn(kind, 300, 150);
+            Frame();  // kind 10's entry only installs the body
+            if (kind == KIND_FLYER2) {
+                EXPECT_EQ(o->state, 0);
+                EXPECT_EQ(o->airState, 1);
+                Frame();
+            }
+            EXPECT_EQ(o->state, 1);
+            EXPECT_EQ(o->facing, 1 - look);
+            EXPECT_EQ(o->hitHalfWidth, 8);
+            EXPECT_EQ(o->hitHeight, 16);
+            EXPECT_EQ(Px(o->y), 118);  // 32 above its home
+            const std::uint32_t x0 = o->x;
+            Frames(65);  // the height of a frame uses the count before it advances
+            EXPECT_EQ(Px(o->y), 150);
+            Frames(64);
+            EXPECT_EQ(Px(o->y), 182);
+            Frames(127);
+            EXPECT_EQ(Px(o->y), 118);
+            const std::int32_t step = look == 0 ? -176 : 176;
+            EXPECT_EQ(static_cast<std::int32_t>(o->x - x0), 256 * step);
+            EXPECT_EQ(o->airState, 1);
+        }
+    }
+}
+
+TEST_F(RulesTest, ABeatenEnemyFallsThroughTheFloorUpsideDownThenWaitsDormant) {
+    Start();
+    CObject* o = Spawn(KIND_WALKER, 200);
+    Frame();
+    o->hp = 0;  // as a weapon leaves it
+    ASSERT_TRUE(ApplyDeathRule(o, 3));
+    EXPECT_EQ(o->vy, -1024);
+    EXPECT_EQ(o->vx, 0);
+    EXPECT_EQ(o->hitClass, HIT_NONE);
+    const std::int32_t x = Px(o->x);
+    std::int32_t highest = Px(o->y);
+    int frames = 0;
+    while (o->state == 3 && frames++ < 200) {
+        Frame();
+        highest = std::min(highest, Px(o->y));
+        if (o->state == 3) {
+            EXPECT_EQ(o->pose, 1);
+            EXPECT_EQ(Px(o->x), x);
+        }
+    }
+    EXPECT_LT(highest, static_cast<std::int32_t>(kGround) - 20);  // the leap up
+    EXPECT_EQ(o->state, 4);                                       // its home is in view
+    EXPECT_EQ(Px(o->x), 200);
+    EXPECT_EQ(Px(o->y), static_cast<std::int32_t>(kGround));
+    EXPECT_EQ(o->hitClass, HIT_NONE);
+    EXPECT_EQ(o->facing, 1);
+    // Dormant it stays while its home is within the window, even off screen.
+    const std::uint32_t homeLeftOfMargin = 200 + 65;
+    MoveCamera(homeLeftOfMargin - 20, 0);
+    Frames(30);
+    EXPECT_EQ(o->state, 4);
+    MoveCamera(homeLeftOfMargin, 0);
+    Frame();  // drawn off screen with the home out of the window
+    Frame();
+    EXPECT_EQ(o->state, 0);
+    Frames(10);
+    EXPECT_EQ(o->state, 0);  // kept reset while away
+    MoveCamera(0, 0);
+    Frames(2);
+    EXPECT_EQ(o->state, 1);
+    EXPECT_EQ(o->hitClass, HIT_HARMFUL);
+    EXPECT_EQ(o->hp, 1);
+}
+
+TEST_F(RulesTest, AnEnemyBeyondTheMarginInitialisesOnlyWhenTheWindowReachesItsHome) {
+    Start();
+    CObject* o = Spawn(KIND_PATROLLER, 700);
+    Frames(3);
+    EXPECT_EQ(o->state, 0);
+    MoveCamera(700 - 385, 0);
+    Frames(3);
+    EXPECT_EQ(o->state, 0);
+    MoveCamera(700 - 384, 0);
+    Frame();
+    EXPECT_EQ(o->state, 1);
+    // Wandering off screen with the home still in the window, it lives on where it is.
+    Frames(150);
+    EXPECT_EQ(o->state == 1 || o->state == 2, true);
+    EXPECT_LT(Px(o->x), 700);
+}
+
+TEST_F(RulesTest, AFallIntoAPitKeepsFallingAtACappedSpeed) {
+    map.Fill(0, 8, 9, 9, kWall);
+    map.Fill(20, 8, kWidth - 1, 9, kWall);
+    map.Install();
+    SpawnPlayer(40, kGround);
+    FixCamera(0, 0);
+    CObject* o = Spawn(KIND_WALKER, 360, 100);
+    o->airState = 1;  // thrown into the air
+    std::uint32_t last = o->y;
+    for (int i = 0; i < 1500; ++i) {
+        Frame();
+        ASSERT_GE(o->y, last) << "frame " << i;
+        ASSERT_GE(o->vy, 0);
+        ASSERT_LE(o->vy, ENEMY_MAX_FALL_SPEED);
+        last = o->y;
+    }
+    EXPECT_EQ(o->vy, ENEMY_MAX_FALL_SPEED);
+    EXPECT_EQ(o->state, 1);  // its home is still in view: it lives on, far below
+}
+
+TEST_F(RulesTest, ALeapUnderALowCeilingFallsBackInsteadOfPassingThroughIt) {
+    SolidFloor();
+    map.Fill(8, 5, 16, 6, kWall);  // rock from y 160 to 223 over x 256..543
+    map.Install();
+    SpawnPlayer(40, kGround);
+    FixCamera(0, 0);
+    CObject* o = Spawn(KIND_WALKER, 400);
+    o->airState = 1;
+    o->vy = -1088;  // the lurker's leap, 64 px high in the open
+    std::int32_t highest = Px(o->y);
+    for (int i = 0; i < 80; ++i) {
+        Frame();
+        highest = std::min(highest, Px(o->y));
+    }
+    EXPECT_GE(highest, 224);  // never above the rock's underside
+    EXPECT_EQ(Px(o->y), static_cast<std::int32_t>(kGround));
+    EXPECT_EQ(o->airState, 0);
+}
+
+}  // namespace
+}  // namespace enemytest
