@@ -3,9 +3,12 @@
 #include <cstdint>
 
 #include "game/objects/bosses.h"
+#include "game/objects/divers.h"
 #include "game/objects/effects.h"
 #include "game/objects/enemies.h"
+#include "game/objects/ink_shooters.h"
 #include "game/objects/player.h"
+#include "game/objects/throwers.h"
 #include "game/objects/weapons.h"
 
 namespace {
@@ -62,12 +65,24 @@ constexpr KindRange kKindRanges[] = {
     {KIND_BOX_HEART, KIND_EXTRA_LIFE, U_STUB, D_STUB},
     {KIND_ENDING, KIND_ENDING, U_STUB, D_STUB},
     {KIND_HOPPER_IN_PLACE, KIND_HOPPER_CHASER, U_STUB, D_STUB},
-    {KIND_INK_SHOOTER_LEFT, KIND_WALK_THROWER, U_STUB, D_STUB},
+    {KIND_INK_SHOOTER_LEFT, KIND_INK_SHOOTER_LEFT, InitInkShooterLeft, InitDrawInkShooterLeft},
+    {KIND_INK_SHOOTER_RIGHT, KIND_INK_SHOOTER_RIGHT, InitInkShooterRight, InitDrawInkShooterRight},
+    {KIND_INK_SHOOTER_UP, KIND_INK_SHOOTER_UP, InitInkShooterUp, InitDrawInkShooterUp},
+    {KIND_INK_SHOOTER_LEFT_ALT, KIND_INK_SHOOTER_LEFT_ALT, InitInkShooterLeftAlt,
+     InitDrawInkShooterLeftAlt},
+    {KIND_INK_SHOOTER_RIGHT_ALT, KIND_INK_SHOOTER_RIGHT_ALT, InitInkShooterRightAlt,
+     InitDrawInkShooterRightAlt},
+    {KIND_INK_SHOOTER_UP_ALT, KIND_INK_SHOOTER_UP_ALT, InitInkShooterUpAlt,
+     InitDrawInkShooterUpAlt},
+    {KIND_INK_SHOT, KIND_INK_SHOT, UpdateInkShot, DrawInkShot},
+    {KIND_DIVER, KIND_DIVER, UpdateDiver, DrawDiver},
+    {KIND_HOP_THROWER, KIND_HOP_THROWER, InitHopThrower, InitDrawHopThrower},
+    {KIND_WALK_THROWER, KIND_WALK_THROWER, InitWalkThrower, InitDrawWalkThrower},
     {KIND_TIMER_SWITCH_FLOOR_120, KIND_TIMER_SWITCH_CEILING_240, U_STUB, D_STUB},
     {KIND_ERASER, KIND_ERASER, U_STUB, D_EMPTY},
     {KIND_LIGHT_SWITCH_FLOOR_120, KIND_LIGHT_SWITCH_CEILING_240, U_STUB, D_STUB},
     {KIND_DARKNESS_ON_ZONE, KIND_BACKGROUND_ZONE12, U_STUB, D_EMPTY},
-    {KIND_HEAVY_THROWER, KIND_HEAVY_THROWER, U_STUB, D_STUB},
+    {KIND_HEAVY_THROWER, KIND_HEAVY_THROWER, InitHeavyThrower, InitDrawHeavyThrower},
     {KIND_PARADE_HERO, KIND_DROPPED_PIECE, U_STUB, D_STUB},
 };
 
