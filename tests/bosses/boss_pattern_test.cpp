@@ -218,7 +218,9 @@ TEST_F(BossPatternTest, TheSummonerCallsDiversFromTheFarSideAndFloatsWhileItAims
         if (air != 0 && boss->airState == 0 && landing < 0) landing = frame;
         if (boss->link2 != last && boss->link2 != nullptr) {
             summons.push_back(frame);
-            if (summons.size() == 1) EXPECT_TRUE(playerLeft);
+            if (summons.size() == 1) {
+                EXPECT_TRUE(playerLeft);
+            }
             CObject* diver = boss->link2;
             EXPECT_EQ(diver->kind, KIND_DIVER);
             EXPECT_EQ(diver->link2, boss);
