@@ -77,27 +77,16 @@ void Fly(CObject* o) {
     TakeWeaponHit(o, GUARD_NONE, DIVER_DYING);
 }
 
-void Die(CObject* o) {
-    // A summoned diver has no place of its own to wait at or come back to. The screen position
-    // is the last drawn one, so this is the test the dying fall makes after its step.
+}  // namespace
+
+void UpdateDiver(CObject* o) {
+    // A summoned diver has no place of its own to wait at or come back to, and once it has
+    // flown off it never returns: it leaves the pool, even while the camera is held.
     if (Summoned(o) && EnemyOffScreen(o)) {
         FreeObject(o);
         return;
     }
-    UpdateDyingFall(o, DIVER_DORMANT);
-}
-
-}  // namespace
-
-void UpdateDiver(CObject* o) {
-    if (EnemyOffScreen(o) && !EnemyOriginInWindow(o)) {
-        if (Summoned(o)) {
-            FreeObject(o);
-        } else {
-            RespawnObject(o);
-        }
-        return;
-    }
+    if (ApplyRespawnRule(o, false)) return;
     switch (o->state) {
         case DIVER_INIT:
             Init(o);
@@ -106,7 +95,7 @@ void UpdateDiver(CObject* o) {
             Fly(o);
             break;
         case DIVER_DYING:
-            Die(o);
+            UpdateDyingFall(o, DIVER_DORMANT);
             break;
         default:
             break;
