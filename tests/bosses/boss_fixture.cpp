@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "../gameflow/font_sheet.h"
 #include "../gamecore/game_core_fixture.h"
+#include "../gameflow/font_sheet.h"
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
 #include "game/state.h"

@@ -27,8 +27,8 @@ struct Timetable {
 
 // The numbers of each timed boss.
 constexpr Timetable kTimetables[] = {
-    {KIND_BOSS_STAGE1, 15, 90, 120, 150, 1088, 0},  {KIND_BOSS_STAGE2, 25, 75, 105, 135, 1088, 0},
-    {KIND_BOSS_STAGE4, 25, 30, 105, 135, 1536, 1},  {KIND_BOSS_STAGE7, 25, 30, 60, 90, 1088, 0},
+    {KIND_BOSS_STAGE1, 15, 90, 120, 150, 1088, 0}, {KIND_BOSS_STAGE2, 25, 75, 105, 135, 1088, 0},
+    {KIND_BOSS_STAGE4, 25, 30, 105, 135, 1536, 1}, {KIND_BOSS_STAGE7, 25, 30, 60, 90, 1088, 0},
     {KIND_BOSS_STAGE10, 25, 15, 45, 75, 1088, 0},
 };
 
@@ -96,7 +96,8 @@ TEST_F(BossPatternTest, AimedThrowsFollowTheAngleAsAnUnsignedByteWithArithmeticS
         SCOPED_TRACE(c.playerDx);
         SetUp();
         StandPlayer(kPlayerX);
-        CObject* boss = WakeBoss(KIND_BOSS_STAGE1, static_cast<std::uint32_t>(kPlayerX - c.playerDx));
+        CObject* boss =
+            WakeBoss(KIND_BOSS_STAGE1, static_cast<std::uint32_t>(kPlayerX - c.playerDx));
         ASSERT_NE(boss, nullptr);
         frame = 0;
         shots.clear();
@@ -210,13 +211,16 @@ TEST_F(BossPatternTest, TheSummonerCallsDiversFromTheFarSideAndFloatsWhileItAims
     std::vector<int> summons;
     int takeOff = -1, landing = -1;
     while (frame < 1600) {
-        const CObject* last = boss->link2;
         const std::uint16_t air = boss->airState;
         const bool playerLeft = player->x < boss->x;
         Step();
         if (air == 0 && boss->airState != 0 && takeOff < 0) takeOff = frame;
         if (air != 0 && boss->airState == 0 && landing < 0) landing = frame;
-        if (boss->link2 != last && boss->link2 != nullptr) {
+        // A diver that has not flown a frame yet came this frame (or, in an earlier slot than
+        // the boss, the frame before).
+        const bool fresh =
+            boss->link2 != nullptr && boss->link2->kind == KIND_DIVER && boss->link2->timer == 0;
+        if (fresh && (summons.empty() || summons.back() != frame - 1)) {
             summons.push_back(frame);
             if (summons.size() == 1) {
                 EXPECT_TRUE(playerLeft);
