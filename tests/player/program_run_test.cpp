@@ -27,17 +27,6 @@ namespace {
 
 namespace testing_api = platform::testing;
 
-// The picture as a binary PPM.
-std::string Ppm(const std::vector<std::uint32_t>& pixels, int width, int height) {
-    std::string out = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
-    for (std::uint32_t p : pixels) {
-        out.push_back(static_cast<char>((p >> 16) & 0xFF));
-        out.push_back(static_cast<char>((p >> 8) & 0xFF));
-        out.push_back(static_cast<char>(p & 0xFF));
-    }
-    return out;
-}
-
 // What the child saw, written to a report the test reads back.
 struct Seen {
     std::int64_t runStartX = -1, runEndX = -1;
@@ -68,8 +57,9 @@ void Press(int frame, int at, int key) {
 }
 
 void WriteLook(const char* name) {
-    testsupport::WriteFile(name, Ppm(testing_api::LastFrame(), testing_api::LastFrameWidth(),
-                                     testing_api::LastFrameHeight()));
+    testsupport::WriteFile(
+        name, testsupport::PpmImage(testing_api::LastFrame(), testing_api::LastFrameWidth(),
+                                    testing_api::LastFrameHeight()));
 }
 
 class ProgramRunTest : public ::testing::Test {

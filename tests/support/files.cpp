@@ -44,6 +44,16 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
+std::string PpmImage(const std::vector<std::uint32_t>& pixels, int width, int height) {
+    std::string out = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    for (std::uint32_t p : pixels) {
+        out.push_back(static_cast<char>((p >> 16) & 0xFF));
+        out.push_back(static_cast<char>((p >> 8) & 0xFF));
+        out.push_back(static_cast<char>(p & 0xFF));
+    }
+    return out;
+}
+
 std::string Cp932(const std::string& utf8) {
     iconv_t cd = iconv_open("CP932", "UTF-8");
     if (cd == (iconv_t)-1) throw std::runtime_error("no CP932 converter");
