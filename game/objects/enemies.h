@@ -18,3 +18,28 @@ void UpdateFlyer(CObject* flyer);
 void InitFlyer2(CObject* flyer);
 void DrawFlyer(CObject* flyer);
 void DrawFlyer2(CObject* flyer);
+
+void UpdateCrawler(CObject* crawler);
+void DrawCrawler(CObject* crawler);
+
+// The hopper body and the entries that set its air speed, ground frames and turning.
+void UpdateHopper(CObject* hopper);
+void InitHopperInPlace(CObject* hopper);
+void InitHopperForward(CObject* hopper);
+void InitHopperChaser(CObject* hopper);
+void DrawHopper(CObject* hopper);
+void InitDrawHopperForward(CObject* hopper);
+void InitDrawHopperChaser(CObject* hopper);
+
+void UpdateHazard(CObject* strip);
+void InitHazardNarrow(CObject* strip);
+void InitHazardWide(CObject* strip);
+void DrawHazardNarrow(CObject* strip);
+void DrawHazardWide(CObject* strip);
+
+void UpdateLurker(CObject* lurker);
+void InitLurkerAsleep(CObject* lurker);
+void InitLurker(CObject* lurker);
+void DrawLurker(CObject* lurker);
+void InitDrawLurkerAsleep(CObject* lurker);
+void InitDrawLurker(CObject* lurker);

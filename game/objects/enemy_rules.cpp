@@ -115,9 +115,13 @@ bool EnemyAnimates() {
 }
 
 void DrawEnemySprite(const CObject* o, int top) {
+    DrawEnemySpriteAt(o, o->screenX - o->spriteWidth / 2, top);
+}
+
+void DrawEnemySpriteAt(const CObject* o, int left, int top) {
     const int flip = (o->facing & 1) | (o->pose == 1 ? 2 : 0);
-    g_Graphics.effect.DrawSprite(TEX_UNITS, o->screenX - o->spriteWidth / 2, top, o->srcX, o->srcY,
-                                 o->spriteWidth, o->spriteHeight, flip);
+    g_Graphics.effect.DrawSprite(TEX_UNITS, left, top, o->srcX, o->srcY, o->spriteWidth,
+                                 o->spriteHeight, flip);
 }
 
 void DrawEnemy(CObject* o, const EnemyLook& look) {

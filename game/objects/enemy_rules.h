@@ -78,5 +78,7 @@ bool PrepareEnemySprite(CObject* enemy, const EnemyPicture& first, std::uint16_t
 bool EnemyAnimates();
 // Draws the current picture centred on screenX, mirrored by the facing, upside down in pose 1.
 void DrawEnemySprite(const CObject* enemy, int top);
+// The same with the left edge given.
+void DrawEnemySpriteAt(const CObject* enemy, int left, int top);
 // The whole scheme for a two-picture enemy.
 void DrawEnemy(CObject* enemy, const EnemyLook& look);

@@ -16,6 +16,8 @@ class EnemyTest : public playertest::PlayerTest {
 protected:
     // The floor's top row of pixels.
     static constexpr std::uint32_t kGround = kFloorY;
+    // The camera's usual height: the floor 192 px down the screen.
+    static constexpr std::uint32_t kViewTop = 64;
 
     void SetUp() override;
 

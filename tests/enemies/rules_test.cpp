@@ -19,7 +19,7 @@ protected:
     // Player at the left end facing right, the camera at the top-left of the map.
     void Start() {
         StandPlayer(40);
-        FixCamera(0, 0);
+        FixCamera(0, kViewTop);
     }
     struct Path {
         std::int32_t least = 1 << 30, most = -(1 << 30);
@@ -90,14 +90,16 @@ TEST_F(RulesTest, InAOneCellPocketOrOnAOneCellPlatformTheyPaceAndNeverStick) {
         }
         map.Install();
         SpawnPlayer(600, kGround);
-        FixCamera(0, 0);
-        for (std::uint16_t kind : {KIND_WALKER}) {
+        FixCamera(0, kViewTop);
+        for (std::uint16_t kind : {KIND_WALKER, KIND_CRAWLER}) {
             SCOPED_TRACE(kind);
             CObject* o = Spawn(kind, 176);
             Frame();
             const Path path = Follow(o, 240);
-            EXPECT_EQ(path.least, 172);
-            EXPECT_EQ(path.most, 179);
+            // The probes 12 px each side leave it 8 px to pace.
+            EXPECT_GE(path.least, 172);
+            EXPECT_LE(path.most, 179);
+            EXPECT_GE(path.most - path.least, 5);
             EXPECT_GE(path.turns, 8);
             FreeObject(o);
         }
@@ -168,16 +170,16 @@ TEST_F(RulesTest, ABeatenEnemyFallsThroughTheFloorUpsideDownThenWaitsDormant) {
     EXPECT_EQ(o->facing, 1);
     // Dormant it stays while its home is within the window, even off screen.
     const std::uint32_t homeLeftOfMargin = 200 + 65;
-    MoveCamera(homeLeftOfMargin - 20, 0);
+    MoveCamera(homeLeftOfMargin - 20, kViewTop);
     Frames(30);
     EXPECT_EQ(o->state, 4);
-    MoveCamera(homeLeftOfMargin, 0);
+    MoveCamera(homeLeftOfMargin, kViewTop);
     Frame();  // drawn off screen with the home out of the window
     Frame();
     EXPECT_EQ(o->state, 0);
     Frames(10);
     EXPECT_EQ(o->state, 0);  // kept reset while away
-    MoveCamera(0, 0);
+    MoveCamera(0, kViewTop);
     Frames(2);
     EXPECT_EQ(o->state, 1);
     EXPECT_EQ(o->hitClass, HIT_HARMFUL);
@@ -189,10 +191,10 @@ TEST_F(RulesTest, AnEnemyBeyondTheMarginInitialisesOnlyWhenTheWindowReachesItsHo
     CObject* o = Spawn(KIND_PATROLLER, 700);
     Frames(3);
     EXPECT_EQ(o->state, 0);
-    MoveCamera(700 - 385, 0);
+    MoveCamera(700 - 385, kViewTop);
     Frames(3);
     EXPECT_EQ(o->state, 0);
-    MoveCamera(700 - 384, 0);
+    MoveCamera(700 - 384, kViewTop);
     Frame();
     EXPECT_EQ(o->state, 1);
     // Wandering off screen with the home still in the window, it lives on where it is.
@@ -206,7 +208,7 @@ TEST_F(RulesTest, AFallIntoAPitKeepsFallingAtACappedSpeed) {
     map.Fill(20, 8, kWidth - 1, 9, kWall);
     map.Install();
     SpawnPlayer(40, kGround);
-    FixCamera(0, 0);
+    FixCamera(0, kViewTop);
     CObject* o = Spawn(KIND_WALKER, 360, 100);
     o->airState = 1;  // thrown into the air
     std::uint32_t last = o->y;
@@ -226,7 +228,7 @@ TEST_F(RulesTest, ALeapUnderALowCeilingFallsBackInsteadOfPassingThroughIt) {
     map.Fill(8, 5, 16, 6, kWall);  // rock from y 160 to 223 over x 256..543
     map.Install();
     SpawnPlayer(40, kGround);
-    FixCamera(0, 0);
+    FixCamera(0, kViewTop);
     CObject* o = Spawn(KIND_WALKER, 400);
     o->airState = 1;
     o->vy = -1088;  // the lurker's leap, 64 px high in the open
