@@ -33,11 +33,7 @@ void FlyAlong(CObject* o, std::uint8_t angle) {
 }
 
 void Init(CObject* o) {
-    o->layer = LAYER_ENEMY;
-    o->hp = 2;
-    o->hitHalfWidth = 12;
-    o->hitHeight = 24;
-    o->hitClass = HIT_HARMFUL;
+    ArmEnemy(o, 2);
     o->param1 = kHoverAt;
     o->param2 = kThrowAt;
     o->param3 = kFlyOnAt;

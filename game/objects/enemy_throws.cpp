@@ -35,6 +35,14 @@ CObject* ThrowShot(CObject* thrower, std::uint16_t kind, std::uint16_t poseFrame
     return shot;
 }
 
+void ArmEnemy(CObject* o, std::int16_t hp) {
+    o->layer = LAYER_ENEMY;
+    o->hp = hp;
+    o->hitHalfWidth = 12;
+    o->hitHeight = 24;
+    o->hitClass = HIT_HARMFUL;
+}
+
 std::uint16_t FacingToward(const CObject* from, const CObject* to) {
     return to->x < from->x ? 1 : 0;
 }

@@ -1,4 +1,5 @@
-// What the enemies and bosses that throw share: the aim at the player and the thrown shot.
+// What the enemies and bosses that shoot or throw share: their arming, the aim at the player
+// and the thrown shot.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,10 @@ std::int16_t AimedVy(std::uint8_t angle, std::int32_t speed);
 // plays the throw effect from the thrower, links the shot to it and starts the thrower's throw
 // pose of `poseFrames`; with a full pool nothing happens and null comes back.
 CObject* ThrowShot(CObject* thrower, std::uint16_t kind, std::uint16_t poseFrames);
+
+// Layer, hit points and the 12 x 24 harmful box that the shooters, divers and throwers wake
+// with.
+void ArmEnemy(CObject* enemy, std::int16_t hp);
 
 // The side the target stands on, from the thrower: 0 right (or level), 1 left.
 std::uint16_t FacingToward(const CObject* from, const CObject* to);

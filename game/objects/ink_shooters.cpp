@@ -4,6 +4,7 @@
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
 #include "game/objects/enemy_rules.h"
+#include "game/objects/enemy_throws.h"
 #include "game/sound_ids.h"
 
 namespace {
@@ -70,11 +71,7 @@ void UpdateInkShooter(CObject* o) {
     if (ApplyRespawnRule(o, false)) return;
     switch (o->state) {
         case INK_INIT:
-            o->layer = LAYER_ENEMY;
-            o->hp = 2;
-            o->hitHalfWidth = 12;
-            o->hitHeight = 24;
-            o->hitClass = HIT_HARMFUL;
+            ArmEnemy(o, 2);
             o->nextY += 512;  // sits 2 pixels lower than placed
             o->state = INK_ACTIVE;
             break;

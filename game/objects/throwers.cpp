@@ -22,13 +22,6 @@ constexpr std::int32_t kGravity = 36;
 constexpr std::int16_t kWalkSpeed = -256;
 constexpr std::uint16_t kStandingPicture = 15;
 
-void Arm(CObject* o, std::int16_t hp) {
-    o->hp = hp;
-    o->hitHalfWidth = 12;
-    o->hitHeight = 24;
-    o->hitClass = HIT_HARMFUL;
-}
-
 void CountFrame(CObject* o) {
     o->timer += 1;
     if (o->param0 > 0) o->param0 -= 1;
@@ -115,7 +108,7 @@ void UpdateWalkingThrower(CObject* o, std::int16_t hp, void (*throwShot)(CObject
         case THROWER_INIT:
             o->layer = LAYER_ENEMY;
             if (EnemyOffScreen(o)) break;
-            Arm(o, hp);
+            ArmEnemy(o, hp);
             o->facing = 1;
             o->vx = kWalkSpeed;
             o->state = THROWER_ACTIVE;
@@ -187,7 +180,7 @@ void UpdateHopThrower(CObject* o) {
             o->layer = LAYER_ENEMY;
             // Unseen, it waits harmless and counts nothing.
             if (EnemyOffScreen(o)) break;
-            Arm(o, 3);
+            ArmEnemy(o, 3);
             SnapToGround(o);
             o->state = THROWER_ACTIVE;
             break;

@@ -40,12 +40,6 @@ struct Seen {
     int bossStars = 0;
 };
 
-void WriteLook(const std::string& name) {
-    testsupport::WriteFile(
-        name, testsupport::PpmImage(testing_api::LastFrame(), testing_api::LastFrameWidth(),
-                                    testing_api::LastFrameHeight()));
-}
-
 class BossProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -98,21 +92,21 @@ TEST_F(BossProgramTest, ThePlayerBeatsTheStageOneBossWithStars) {
                     seen.wakeFrame = frame;
                     seen.bossMaxHp = g_BossMaxHp;
                     seen.music = g_CurrentBgm;
-                    WriteLook("wake.ppm");
+                    testsupport::WriteLastFrame("wake.ppm");
                 }
                 for (const CObject& o : g_Objects)
                     seen.bossStars += o.kind == KIND_ENEMY_STAR && o.link == boss && o.state == 1 &&
                                       o.timer == 0 && (o.x >> 8) != 0;
                 if (g_BossHp >= 0) seen.lowestHp = std::min<int>(seen.lowestHp, g_BossHp);
                 if (seen.lowestHp <= 8 && !std::filesystem::exists("fight.ppm"))
-                    WriteLook("fight.ppm");
+                    testsupport::WriteLastFrame("fight.ppm");
                 if (g_BossHp == 0 && seen.defeatFrame < 0) {
                     seen.defeatFrame = frame;
-                    WriteLook("defeat.ppm");
+                    testsupport::WriteLastFrame("defeat.ppm");
                 }
                 if (seen.defeatFrame > 0 && g_BossHp < 0 && seen.openFrame < 0) {
                     seen.openFrame = frame;
-                    WriteLook("fall.ppm");
+                    testsupport::WriteLastFrame("fall.ppm");
                 }
                 if (seen.openFrame > 0 && boss == nullptr && seen.freedFrame < 0)
                     seen.freedFrame = frame;

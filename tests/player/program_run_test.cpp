@@ -56,12 +56,6 @@ void Press(int frame, int at, int key) {
     if (frame == at + 1) testing_api::SetKey(key, false);
 }
 
-void WriteLook(const char* name) {
-    testsupport::WriteFile(
-        name, testsupport::PpmImage(testing_api::LastFrame(), testing_api::LastFrameWidth(),
-                                    testing_api::LastFrameHeight()));
-}
-
 class ProgramRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,7 +97,7 @@ TEST_F(ProgramRunTest, ThePlayerRunsJumpsThrowsAndSwimsUnderTheKeys) {
                 if (frame == kRunEnd) {
                     testing_api::SetKey(DIK_RIGHT, false);
                     seen.runEndX = player->x >> 8;
-                    WriteLook("run.ppm");
+                    testsupport::WriteLastFrame("run.ppm");
                 }
                 if (frame == kJump) {
                     seen.groundY = player->y >> 8;
@@ -113,12 +107,12 @@ TEST_F(ProgramRunTest, ThePlayerRunsJumpsThrowsAndSwimsUnderTheKeys) {
                     seen.highestY = std::min<std::int64_t>(seen.highestY, player->y >> 8);
                 if (frame == kJumpEnd) {
                     testing_api::SetKey(DIK_X, false);
-                    WriteLook("jump.ppm");
+                    testsupport::WriteLastFrame("jump.ppm");
                 }
                 Press(frame, kThrowStar, DIK_Z);
                 if (frame > kThrowStar && frame < kThrowStar + 10)
                     seen.starsSeen = std::max<int>(seen.starsSeen, g_StarCount);
-                if (frame == kThrowStar + 6) WriteLook("star.ppm");
+                if (frame == kThrowStar + 6) testsupport::WriteLastFrame("star.ppm");
                 Press(frame, kChange1, DIK_DOWN);
                 Press(frame, kChange2, DIK_DOWN);
                 if (frame == kThrowKnife) seen.weapon = player->param3;
@@ -126,7 +120,7 @@ TEST_F(ProgramRunTest, ThePlayerRunsJumpsThrowsAndSwimsUnderTheKeys) {
                 if (frame == kKnifeLook) {
                     const CObject* knife = FindObject(KIND_KNIFE);
                     seen.knifeState = knife != nullptr ? knife->state : -1;
-                    WriteLook("knife.ppm");
+                    testsupport::WriteLastFrame("knife.ppm");
                 }
                 if (frame == kWater) {
                     EnterWater();
@@ -138,7 +132,7 @@ TEST_F(ProgramRunTest, ThePlayerRunsJumpsThrowsAndSwimsUnderTheKeys) {
                 }
                 if (frame == kSwimEnd) {
                     seen.swimEndY = player->y >> 8;
-                    WriteLook("swim.ppm");
+                    testsupport::WriteLastFrame("swim.ppm");
                 }
                 Press(frame, kEscape, DIK_ESCAPE);
                 if (frame == kQuit) {

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/testing.h"
+
 namespace testsupport {
 
 TempFolder::TempFolder() {
@@ -52,6 +54,12 @@ std::string PpmImage(const std::vector<std::uint32_t>& pixels, int width, int he
         out.push_back(static_cast<char>(p & 0xFF));
     }
     return out;
+}
+
+void WriteLastFrame(const std::string& path) {
+    namespace testing_api = platform::testing;
+    WriteFile(path, PpmImage(testing_api::LastFrame(), testing_api::LastFrameWidth(),
+                             testing_api::LastFrameHeight()));
 }
 
 std::string Cp932(const std::string& utf8) {
