@@ -2,11 +2,13 @@
 // picture: the timed thrower, the random jumper and the floating summoner.
 #include <algorithm>
 
+#include "../gamecore/sound_probe.h"
 #include "boss_fixture.h"
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
 #include "game/sound_ids.h"
 #include "game/state.h"
+#include "support/files.h"
 
 namespace bosstest {
 namespace {
@@ -165,6 +167,48 @@ TEST_F(BossFightTest, BeatenSummonedDiversDoNotStayBehindInThePool) {
         if (o.kind != KIND_DIVER) continue;
         EXPECT_NE(o.state, 3) << "a summoned diver left dormant";
     }
+}
+
+TEST_F(BossFightTest, ThrowsInkSmokeAndTheSubstituteAreHeard) {
+    testsupport::TempFolder folder;
+    gamecore::SoundProbe sound(folder.Path(), {SE_WEAPON, SE_SUMI, SE_SMOKE, SE_MIGAWARI});
+    ASSERT_TRUE(sound.Ready());
+    StandPlayer(200);
+    CObject* boss = Place(KIND_BOSS_STAGE7, 330, kFloorY);
+    ASSERT_NE(boss, nullptr);
+    while (boss->state == 0 && frame < 5) Step();
+    sound.Heard();
+    Steps(29);
+    EXPECT_EQ(sound.Heard(), -1);
+    Step();  // the forward throw at 30
+    EXPECT_EQ(sound.Heard(), SE_WEAPON);
+    // A full pool: no star and no sound at the aimed throw.
+    Steps(59);
+    ASSERT_GT(FillPool(), 0);
+    sound.Heard();
+    Step();
+    EXPECT_EQ(sound.Heard(), -1);
+    for (CObject& o : g_Objects) {
+        if (o.kind == KIND_UNUSED200) FreeObject(&o);
+    }
+    boss->hp = 1;
+    Strike(boss, KIND_STAR);
+    Step();
+    EXPECT_EQ(sound.Heard(), SE_SMOKE);
+    Steps(72);
+    EXPECT_EQ(sound.Heard(), -1);
+    Step();
+    EXPECT_EQ(sound.Heard(), SE_MIGAWARI);
+
+    // The ink shooter's shot is heard wherever the shooter is.
+    CObject* shooter = Place(KIND_INK_SHOOTER_UP_ALT, 250, kFloorY);
+    ASSERT_NE(shooter, nullptr);
+    while (shooter->state == 0) Step();
+    sound.Heard();
+    Steps(29);
+    EXPECT_EQ(sound.Heard(), -1);
+    Step();
+    EXPECT_EQ(sound.Heard(), SE_SUMI);
 }
 
 }  // namespace
