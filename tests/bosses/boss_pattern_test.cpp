@@ -86,6 +86,37 @@ TEST_F(BossPatternTest, TimedBossesThrowJumpAndAimOnTheirCycleFromTheWake) {
     }
 }
 
+TEST_F(BossPatternTest, ABossWakesOnTheFloorLiftedOutOfItOrFallingFromTheAir) {
+    struct Case {
+        std::uint32_t y;  // placed feet
+        bool airborne;
+    };
+    for (const Case c : {Case{kFloorY + 10, false}, Case{kFloorY - 100, true}}) {
+        SCOPED_TRACE(c.y);
+        SetUp();
+        StandPlayer(kPlayerX);
+        CObject* boss = Place(KIND_BOSS_STAGE10, kBossX, c.y);
+        ASSERT_NE(boss, nullptr);
+        while (boss->state == 0 && frame < 5) Step();
+        ASSERT_EQ(boss->state, 1);
+        EXPECT_EQ(boss->airState, c.airborne ? 1 : 0);
+        EXPECT_EQ(boss->timer, 0);  // the wake frame only wakes
+        if (!c.airborne) {
+            EXPECT_EQ(boss->y >> 8, kFloorY);
+            continue;
+        }
+        // Its count runs from the wake: the forward throw at 15 comes while it still falls.
+        frame = 0;
+        shots.clear();
+        while (boss->airState != 0 && frame < 100) Step();
+        ASSERT_EQ(shots.size(), 1u);
+        EXPECT_EQ(shots[0].frame, 15);
+        EXPECT_LT(shots[0].y, kFloorY - 4);
+        EXPECT_EQ(boss->y >> 8, kFloorY);
+        EXPECT_EQ(boss->timer, 0);  // landing starts the cycle
+    }
+}
+
 TEST_F(BossPatternTest, AimedThrowsFollowTheAngleAsAnUnsignedByteWithArithmeticShifts) {
     // The player directly below, or below and to either side, of a boss high in its jump.
     struct Case {
