@@ -6,7 +6,9 @@
 #include "game/objects/divers.h"
 #include "game/objects/doors.h"
 #include "game/objects/effects.h"
+#include "game/objects/ending.h"
 #include "game/objects/enemies.h"
+#include "game/objects/final_boss.h"
 #include "game/objects/ink_shooters.h"
 #include "game/objects/items.h"
 #include "game/objects/platforms.h"
@@ -117,7 +119,7 @@ constexpr KindRange kKindRanges[] = {
     {KIND_BOSS_STAGE7, KIND_BOSS_STAGE7, InitBossStage7, InitDrawBossStage7},
     {KIND_BOSS_STAGE10, KIND_BOSS_STAGE10, InitBossStage10, InitDrawBossStage10},
     {KIND_SUMMONER_BOSS, KIND_SUMMONER_BOSS, InitSummonerBoss, InitDrawSummonerBoss},
-    {KIND_FINAL_BOSS, KIND_FINAL_BOSS, U_STUB, D_STUB},
+    {KIND_FINAL_BOSS, KIND_FINAL_BOSS, InitFinalBoss, InitDrawFinalBoss},
     {KIND_BOX_HEART, KIND_BOX_HEART, UpdateBoxHeart, DrawBoxHeart},
     {KIND_BOX_FULL_HEAL, KIND_BOX_FULL_HEAL, UpdateBoxFullHeal, DrawBoxFullHeal},
     {KIND_BOX_HEART_CONTAINER, KIND_BOX_HEART_CONTAINER, UpdateBoxHeartContainer,
@@ -128,7 +130,7 @@ constexpr KindRange kKindRanges[] = {
     {KIND_FULL_HEAL, KIND_FULL_HEAL, UpdateFullHeal, DrawFullHeal},
     {KIND_HEART_CONTAINER, KIND_HEART_CONTAINER, UpdateHeartContainer, DrawHeartContainer},
     {KIND_EXTRA_LIFE, KIND_EXTRA_LIFE, UpdateExtraLife, DrawExtraLife},
-    {KIND_ENDING, KIND_ENDING, U_STUB, D_STUB},
+    {KIND_ENDING, KIND_ENDING, UpdateEnding, DrawEnding},
     {KIND_HOPPER_IN_PLACE, KIND_HOPPER_IN_PLACE, InitHopperInPlace, DrawHopper},
     {KIND_HOPPER_FORWARD, KIND_HOPPER_FORWARD, InitHopperForward, InitDrawHopperForward},
     {KIND_HOPPER_CHASER, KIND_HOPPER_CHASER, InitHopperChaser, InitDrawHopperChaser},
@@ -214,7 +216,10 @@ constexpr KindRange kKindRanges[] = {
     {KIND_BACKGROUND_ZONE11, KIND_BACKGROUND_ZONE11, InitBackgroundZone11, D_EMPTY},
     {KIND_BACKGROUND_ZONE12, KIND_BACKGROUND_ZONE12, InitBackgroundZone12, D_EMPTY},
     {KIND_HEAVY_THROWER, KIND_HEAVY_THROWER, InitHeavyThrower, InitDrawHeavyThrower},
-    {KIND_PARADE_HERO, KIND_DROPPED_PIECE, U_STUB, D_STUB},
+    {KIND_PARADE_HERO, KIND_PARADE_HERO, InitParadeHero, DrawParadeHero},
+    {KIND_PARADE_DARK_HERO, KIND_PARADE_DARK_HERO, InitParadeDarkHero, DrawParadeDarkHero},
+    {KIND_PARADE_BOSS_FACE, KIND_PARADE_BOSS_FACE, InitParadeBossFace, DrawParadeBossFace},
+    {KIND_DROPPED_PIECE, KIND_DROPPED_PIECE, UpdateDroppedPiece, DrawDroppedPiece},
 };
 
 template <bool kUpdate>

@@ -5,6 +5,7 @@
 #include "game/hooks.h"
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
+#include "game/objects/final_boss.h"
 #include "game/state.h"
 
 namespace {
@@ -27,6 +28,10 @@ bool EnemyOriginInWindow(const CObject* o) {
 
 bool ApplyRespawnRule(CObject* o, bool faceLeft) {
     if (!EnemyOffScreen(o) || EnemyOriginInWindow(o)) return false;
+    if (IsFinalBossMinion(o)) {
+        FreeObject(o);
+        return true;
+    }
     RespawnObject(o);
     if (faceLeft) o->facing = 1;
     return true;
@@ -51,6 +56,10 @@ void UpdateDyingFall(CObject* o, std::uint16_t dormantState) {
     MoveBySpeed(o->nextY, o->vy);
     AddFallSpeed(o->vy, kDyingGravity);
     if (!EnemyOffScreen(o)) return;
+    if (IsFinalBossMinion(o)) {
+        FreeObject(o);  // a minion has no home to wait at
+        return;
+    }
     if (RespawnObject(o) == 1) o->state = dormantState;
     o->facing = 1;
 }

@@ -214,7 +214,10 @@ void UpdatePlayerDeathFall(CObject* p) {
         p->nextX += static_cast<std::uint32_t>(static_cast<std::int32_t>(p->vx));
         p->nextY += static_cast<std::uint32_t>(static_cast<std::int32_t>(p->vy));
     }
-    p->deathTimer -= 1;
+    // Once the final boss has fallen the run is won: the fall holds on its last frame rather
+    // than costing a life, and the all-clear follows as usual.
+    const bool runWon = g_EndingMode == 1;
+    if (!runWon || p->deathTimer > 1) p->deathTimer -= 1;
     if (p->deathTimer == 0) {
         g_Lives = static_cast<std::int16_t>(g_Lives - 1);
         StartFadeIn(kFadeFrames);
