@@ -89,9 +89,7 @@ TEST_F(EndingProgramTest, BeatingTheFinalBossLeadsThroughTheEndingBackToTheTitle
     auto result = testsupport::RunProgram(
         folder.Path(),
         [&] {
-            testing_api::Reset();
-            testsupport::ResetKeyboardReader();
-            testing_api::QueueMessageBoxAnswer(IDNO);
+            testsupport::PrepareWindowedRun();
             SetStageSource(10, &arena.Data());
             testing_api::SetFrameHook([report](int frame) {
                 static Seen seen;
