@@ -20,6 +20,28 @@ namespace {
 constexpr std::uint32_t kClearColor = 0xFF304858;
 constexpr std::uint32_t kMarkColor = 0xFFFFE000;
 
+// The cells the game never draws but that steer the camera or the platforms, tinted by what
+// they do and labelled with their value: barriers red, auto-scroll blue, waves cyan, the
+// reverse mark magenta.
+void MarkCells() {
+    const std::uint32_t firstCol = g_ViewX / 32, firstRow = g_ViewY / 32;
+    for (std::uint32_t row = firstRow; row <= firstRow + SCREEN_HEIGHT / 32 + 1; ++row) {
+        for (std::uint32_t col = firstCol; col <= firstCol + SCREEN_WIDTH / 32 + 1; ++col) {
+            if (col >= g_MapWidth || row >= g_MapHeight) continue;
+            const std::uint16_t v = g_Map[col + row * g_MapWidth];
+            if (v == 0 || (v > 17 && v != 32)) continue;
+            const std::uint32_t color = v <= 4    ? 0x60FF2020
+                                        : v <= 14 ? 0x602060FF
+                                        : v <= 17 ? 0x6020E0E0
+                                                  : 0x60FF20FF;
+            const int x = static_cast<int>(col * 32 - g_ViewX);
+            const int y = static_cast<int>(row * 32 - g_ViewY);
+            g_Graphics.effect.FillRect(x + 1, y + 1, 30, 30, color, color, color, color);
+            g_TextFont.Printf(x + 4, y + 8, "%u", v);
+        }
+    }
+}
+
 void MarkObjects() {
     for (const CObject& o : g_Objects) {
         if (o.kind == 0) continue;
@@ -40,6 +62,7 @@ const std::vector<std::uint32_t>& DrawWindow(std::uint32_t x, std::uint32_t y) {
     device->Clear(0, nullptr, D3DCLEAR_TARGET, kClearColor, 1.0f, 0);
     if (SUCCEEDED(device->BeginScene())) {
         DrawMap();
+        MarkCells();
         DrawObjects();
         MarkObjects();
         device->EndScene();
