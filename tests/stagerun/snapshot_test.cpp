@@ -1,15 +1,12 @@
 // A game snapshot is complete: restoring it and stepping the same buttons gives the same state
 // and the same picture, on the course with the player running, jumping and throwing.
-#include <filesystem>
 #include <random>
 
+#include "course_fixture.h"
 #include "game/state.h"
-#include "gtest/gtest.h"
 #include "in_process_game.h"
 #include "platform/testing.h"
 #include "snapshot.h"
-#include "stage_sources.h"
-#include "support/files.h"
 
 namespace stagerun {
 namespace {
@@ -42,13 +39,9 @@ Outcome Step(InProcessGame& game, const std::vector<Buttons>& buttons) {
     return {SnapshotBytes(TakeSnapshot()), platform::testing::LastFrame()};
 }
 
-TEST(SnapshotTest, RestoringReplaysTheSameFramesAndPictures) {
-    LoadedStageSource course;
-    ASSERT_TRUE(course.Load(CORVALT_TEST_DATA "/course.stage", OBJECT_KINDS_HEADER));
-    course.Install(1);
-    testsupport::TempFolder folder;
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.Path());  // the program's log goes there
+using SnapshotTest = CourseTest;
+
+TEST_F(SnapshotTest, RestoringReplaysTheSameFramesAndPictures) {
     InProcessGame game;
     ASSERT_TRUE(game.Enter(1));
     Step(game, RandomButtons(60, 1));
@@ -65,8 +58,6 @@ TEST(SnapshotTest, RestoringReplaysTheSameFramesAndPictures) {
     EXPECT_EQ(second.state, first.state);
     EXPECT_EQ(second.picture, first.picture);
     EXPECT_EQ(g_Scene, SCENE_GAME);
-    SetStageSource(1, nullptr);
-    std::filesystem::current_path(previous);
 }
 
 }  // namespace

@@ -1,13 +1,10 @@
 // The stage picture: the whole map of a stage in one PNG, cell for pixel as the game draws it.
 #include <filesystem>
 
+#include "course_fixture.h"
 #include "framework/graphics.h"
-#include "game/stage.h"
-#include "gtest/gtest.h"
 #include "in_process_game.h"
 #include "stage_picture.h"
-#include "stage_sources.h"
-#include "support/files.h"
 
 namespace stagerun {
 namespace {
@@ -18,21 +15,15 @@ std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
     return v;
 }
 
-TEST(StagePictureTest, DrawsTheWholeMapOfAStageIntoOnePng) {
-    LoadedStageSource course;
-    ASSERT_TRUE(course.Load(CORVALT_TEST_DATA "/course.stage", OBJECT_KINDS_HEADER));
-    course.Install(1);
-    testsupport::TempFolder folder;
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.Path());
+using StagePictureTest = CourseTest;
+
+TEST_F(StagePictureTest, DrawsTheWholeMapOfAStageIntoOnePng) {
     {
         InProcessGame game;
         ASSERT_TRUE(game.Ready());
         ASSERT_TRUE(WriteStagePictures(folder.Path(), 1));
         g_Graphics.Destroy();
     }
-    std::filesystem::current_path(previous);
-    SetStageSource(1, nullptr);
     const std::string png = testsupport::ReadFile(folder.File("stage01.png"));
     ASSERT_GT(png.size(), 33u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
