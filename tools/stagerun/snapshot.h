@@ -22,8 +22,9 @@
 #define STAGERUN_GAME_GLOBALS(X)                                                                   \
     X(g_Scene)                                                                                     \
     X(g_FrameCount)                                                                                \
-    X(g_GameState) X(g_RunTime) X(g_ClearTime) X(g_Lives) X(g_PlayerMaxHp) X(g_PlayerHp)           \
-        X(g_Weapon) X(g_KnifeCount) X(g_StarCount) X(g_CaltropCount) X(g_RunSpeed) X(g_JumpSpeed)  \
+    X(g_GameState)                                                                                 \
+    X(g_RunTime) X(g_ClearTime) X(g_Lives) X(g_PlayerMaxHp) X(g_PlayerHp) X(g_Weapon)              \
+        X(g_KnifeCount) X(g_StarCount) X(g_CaltropCount) X(g_RunSpeed) X(g_JumpSpeed)              \
             X(g_KnockbackVx) X(g_KnockbackVy) X(g_BossMaxHp) X(g_BossHp) X(g_CheckpointX)          \
                 X(g_CheckpointY) X(g_Stage) X(g_Map) X(g_MapWidth) X(g_MapHeight) X(g_StageFrame)  \
                     X(g_EndingMode) X(g_CameraX) X(g_CameraY) X(g_ViewX) X(g_ViewY) X(g_WaveX)     \
@@ -47,6 +48,11 @@ struct GameSnapshot {
     std::array<int, CXKey::kKeyCount> keyLatches{};
     std::array<HoldCount, CXKey::kKeyCount> keyCounters{};
 };
+
+// The names of the globals above, for checking the list against the game's headers.
+#define STAGERUN_NAME(name) #name,
+inline constexpr const char* kSnapshotGlobals[] = {STAGERUN_GAME_GLOBALS(STAGERUN_NAME)};
+#undef STAGERUN_NAME
 
 GameSnapshot TakeSnapshot();
 void RestoreSnapshot(const GameSnapshot& snapshot);
