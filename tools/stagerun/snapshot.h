@@ -19,22 +19,19 @@
 #include "game/state.h"
 
 // The game globals that play reads or writes, one X(name) each.
-#define STAGERUN_GAME_GLOBALS(X)                                                                   \
-    X(g_Scene)                                                                                     \
-    X(g_FrameCount)                                                                                \
-    X(g_GameState)                                                                                 \
-    X(g_RunTime) X(g_ClearTime) X(g_Lives) X(g_PlayerMaxHp) X(g_PlayerHp) X(g_Weapon)              \
-        X(g_KnifeCount) X(g_StarCount) X(g_CaltropCount) X(g_RunSpeed) X(g_JumpSpeed)              \
-            X(g_KnockbackVx) X(g_KnockbackVy) X(g_BossMaxHp) X(g_BossHp) X(g_CheckpointX)          \
-                X(g_CheckpointY) X(g_Stage) X(g_Map) X(g_MapWidth) X(g_MapHeight) X(g_StageFrame)  \
-                    X(g_EndingMode) X(g_CameraX) X(g_CameraY) X(g_ViewX) X(g_ViewY) X(g_WaveX)     \
-                        X(g_WaveY) X(g_PrevWaveX) X(g_PrevWaveY) X(g_WaveMode) X(g_WaveClock)      \
-                            X(g_FadeOutLevel) X(g_FadeInLevel) X(g_FadeStep) X(g_UnderWater)       \
-                                X(g_Darkness) X(g_SwitchCountdown) X(g_LightTimer) X(g_LightLevel) \
-                                    X(g_CurrentBgm) X(g_WindowSize) X(g_KeyType) X(g_PadType)      \
-                                        X(g_TimerDisplay) X(g_TitleState) X(g_SetupState)          \
-                                            X(g_Record) X(g_Background) X(g_PendingBackground)     \
-                                                X(g_Input)
+// clang-format off
+#define STAGERUN_GAME_GLOBALS(X) \
+    X(g_Scene) X(g_FrameCount) X(g_GameState) X(g_RunTime) X(g_ClearTime) X(g_Lives) \
+    X(g_PlayerMaxHp) X(g_PlayerHp) X(g_Weapon) X(g_KnifeCount) X(g_StarCount) \
+    X(g_CaltropCount) X(g_RunSpeed) X(g_JumpSpeed) X(g_KnockbackVx) X(g_KnockbackVy) \
+    X(g_BossMaxHp) X(g_BossHp) X(g_CheckpointX) X(g_CheckpointY) X(g_Stage) X(g_Map) \
+    X(g_MapWidth) X(g_MapHeight) X(g_StageFrame) X(g_EndingMode) X(g_CameraX) X(g_CameraY) \
+    X(g_ViewX) X(g_ViewY) X(g_WaveX) X(g_WaveY) X(g_PrevWaveX) X(g_PrevWaveY) X(g_WaveMode) \
+    X(g_WaveClock) X(g_FadeOutLevel) X(g_FadeInLevel) X(g_FadeStep) X(g_UnderWater) \
+    X(g_Darkness) X(g_SwitchCountdown) X(g_LightTimer) X(g_LightLevel) X(g_CurrentBgm) \
+    X(g_WindowSize) X(g_KeyType) X(g_PadType) X(g_TimerDisplay) X(g_TitleState) \
+    X(g_SetupState) X(g_Record) X(g_Background) X(g_PendingBackground) X(g_Input)
+// clang-format on
 
 namespace stagerun {
 
