@@ -11,12 +11,15 @@
 #include "framework/key.h"
 #include "framework/random.h"
 #include "game/camera.h"
+#include "game/checkpoint.h"
 #include "game/input.h"
 #include "game/object.h"
 #include "game/object_pool.h"
 #include "game/overlays.h"
+#include "game/setup_menu.h"
 #include "game/stage.h"
 #include "game/state.h"
+#include "game/title_scene.h"
 
 // The game globals that play reads or writes, one X(name) each.
 // clang-format off
@@ -30,7 +33,10 @@
     X(g_WaveClock) X(g_FadeOutLevel) X(g_FadeInLevel) X(g_FadeStep) X(g_UnderWater) \
     X(g_Darkness) X(g_SwitchCountdown) X(g_LightTimer) X(g_LightLevel) X(g_CurrentBgm) \
     X(g_WindowSize) X(g_KeyType) X(g_PadType) X(g_TimerDisplay) X(g_TitleState) \
-    X(g_SetupState) X(g_Record) X(g_Background) X(g_PendingBackground) X(g_Input)
+    X(g_SetupState) X(g_Record) X(g_Background) X(g_PendingBackground) X(g_Input) \
+    X(g_SetupCursor) X(g_WindowSizeCursor) X(g_KeyTypeCursor) X(g_PendingKeyType) \
+    X(g_TitleScroll) X(g_TitleCursor) X(g_TitleBlink) X(g_ContainerBoxX) X(g_ContainerBoxY) \
+    X(g_LifeBoxX) X(g_LifeBoxY)
 // clang-format on
 
 namespace stagerun {
