@@ -203,24 +203,24 @@ TEST_F(DoorTest, TheDestinationsBackgroundComesInWhileTheScreenIsDark) {
 }
 
 TEST_F(DoorTest, AWarpLeavesThePlatformItWasStandingOnBehind) {
-    // The player rides a low platform in front of the door; the partner stands on a pillar
-    // whose top is far above that platform.
-    stage.AddObject(KIND_PLAYER, 6, 2);
-    stage.AddObject(KIND_DOOR11, 6, 2);
-    stage.AddObject(KIND_STATIC_PLATFORM_M, 7, 2);
-    stage.AddObject(KIND_DOOR12, 3, 30);
-    for (std::uint32_t col = 28; col <= 32; ++col)
-        for (std::uint32_t row = 4; row < 8; ++row) stage.SetTile(col, row, 256);
+    // The player rides a platform high up in front of the door; the partner stands on the
+    // floor far below that platform's height.
+    stage.AddObject(KIND_PLAYER, 2, 2);
+    stage.AddObject(KIND_DOOR11, 2, 2);
+    stage.AddObject(KIND_STATIC_PLATFORM_M, 3, 2);
+    stage.AddObject(KIND_DOOR12, 7, 30);
     StartStage();
     const CObject* platform = FindObject(KIND_STATIC_PLATFORM_M);
     ASSERT_EQ(player->contact, platform);
-    ASSERT_EQ(PlayerY(), static_cast<std::int32_t>(RowY(7) - 20));  // one px into the top
-    ASSERT_TRUE(WarpsTo(ColX(30), RowY(3)));
-    FramesUntilFadeEnds();
-    Frames(30);
+    ASSERT_EQ(PlayerY(), static_cast<std::int32_t>(RowY(3) - 20));  // one px into the top
+    ASSERT_TRUE(WarpsTo(ColX(30), RowY(7)));
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+        ASSERT_EQ(PlayerY(), static_cast<std::int32_t>(RowY(7)))
+            << "stands at the partner, frame " << i;
+    }
     EXPECT_EQ(player->contact, nullptr);
     EXPECT_EQ(PlayerX(), static_cast<std::int32_t>(ColX(30)));
-    EXPECT_EQ(PlayerY(), static_cast<std::int32_t>(RowY(3))) << "on the pillar, not inside it";
     EXPECT_EQ(player->airState, 0);
 }
 
