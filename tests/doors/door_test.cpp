@@ -1,6 +1,7 @@
 // Doors in the game scene: the warp behind the fade, the fresh press it needs, partners,
 // target and boss-locked doors, the destination's background and what a warp leaves behind.
 #include "doors_fixture.h"
+#include "game/kind_table.h"
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
 #include "game/overlays.h"
@@ -188,6 +189,8 @@ TEST_F(DoorTest, TheDestinationsBackgroundComesInWhileTheScreenIsDark) {
         zone.hitHalfWidth = 64;
         zone.hitHeight = 64;
     }
+    // Zone 10 would ask for itself in its own update; held still, only the warp's look counts.
+    FindObject(KIND_BACKGROUND_ZONE10)->update = UpdateNone;
     ASSERT_EQ(FindObject(KIND_BACKGROUND_ZONE7)->timer, 7);
     ASSERT_EQ(g_Background, 1);
     Press(DIK_UP);
