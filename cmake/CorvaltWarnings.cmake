@@ -1,6 +1,18 @@
-# Warnings are errors in our own code; third-party headers come in as system includes.
+# Our own code builds warning-free; the builds that scripts/test and CI make turn warnings into
+# errors (CORVALT_WARNINGS_AS_ERRORS), a user's own build with another compiler does not.
+# Third-party headers come in as system includes.
+option(CORVALT_WARNINGS_AS_ERRORS "Turn compiler warnings into errors" OFF)
+
 function(corvalt_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  # GCC 12 reports -Wrestrict inside libstdc++'s std::string at -O2 and above where no overlap
+  # can happen (GCC bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
+  if(CORVALT_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # The framework and the game are a Windows program: their narrow literals are code page 932,

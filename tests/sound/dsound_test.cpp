@@ -152,7 +152,8 @@ TEST_F(DirectSoundTest, CursorsLoopingAndTwoPartLocks) {
     platform::testing::MixAudio(5000);  // one loop and 590 frames
     buffer->GetCurrentPosition(&play, &write);
     EXPECT_EQ(play, 590u * 4);
-    EXPECT_EQ(write, (590u + 441) * 4);
+    // Ahead by more than one mix chunk of 1024 frames, so a mix never reads what is written.
+    EXPECT_EQ(write, (590u + 1025) * 4);
 
     void *p1, *p2;
     DWORD b1, b2;

@@ -94,10 +94,10 @@ TEST_F(StreamTest, SeekToAFractionKeepsALoopingStreamGoing) {
     Run(3000);
     ASSERT_TRUE(gSound.SeekToTime(2, 2500));
     EXPECT_EQ(gSound.GetPlayingTimeByMSec(2), 2500u);
-    // The write cursor's 10 ms lead still holds the old audio; from there on the data
-    // continues at 2.5 s, across the end and around again.
+    // The write cursor's lead of one mix chunk still holds the old audio; from there on the
+    // data continues at 2.5 s, across the end and around again.
     auto mix = Run(40000);
-    EXPECT_EQ(ExpectContinues(mix, 0, 441, data, 44100 * 5 / 2), 44100u * 40 - 441);
+    EXPECT_EQ(ExpectContinues(mix, 0, 1025, data, 44100 * 5 / 2), 44100u * 40 - 1025);
 }
 
 TEST_F(StreamTest, PauseAndResumeContinueWhereTheStreamWas) {
