@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/regular_file.h"
+
 namespace {
 
 // An uncompressed 8192 x 8192 picture of 32 bits; no bitmap the program loads is larger.
@@ -46,7 +48,7 @@ void CBmp::FreePixels() {
 }
 
 int CBmp::LoadBmp(const char* file) {
-    std::FILE* in = file ? std::fopen(file, "rb") : nullptr;
+    std::FILE* in = platform::OpenRegularFileForRead(file);
     if (in == nullptr) {
         Log("CBmp::LoadBmp bmpfile %s open error", file ? file : "");
         return 1;
@@ -159,7 +161,7 @@ int CBmp::RowPadding(int n) {
 
 int ReadPngSize(const char* file, int* width, int* height) {
     static const unsigned char kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
-    std::FILE* in = file ? std::fopen(file, "rb") : nullptr;
+    std::FILE* in = platform::OpenRegularFileForRead(file);
     if (in == nullptr) return 1;
     unsigned char head[25];
     std::size_t got = std::fread(head, 1, sizeof head, in);

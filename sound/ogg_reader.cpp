@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/regular_file.h"
 #include "reader_name.h"
 
 namespace {
@@ -39,7 +40,7 @@ COggAudioFile::~COggAudioFile() {
 bool COggAudioFile::Open(const char* fileName) {
     if (!TakeReaderName(name, fileName)) return false;
     CloseDecoder();  // a reopen starts afresh
-    file = std::fopen(name, "rb");
+    file = platform::OpenRegularFileForRead(name);
     if (file == nullptr) return false;
     ov_callbacks callbacks{ReadSource, SeekSource, CloseSource, TellSource};
     if (ov_open_callbacks(file, &decoder, nullptr, 0, callbacks) < 0) {

@@ -89,6 +89,9 @@ TEST_F(BmpReaderTest, OpenAndFormatFailuresAreReported) {
     EXPECT_EQ(LogLines().size(), lines);
     Write("empty.bmp", "");
     EXPECT_EQ(bmp.LoadBmp("empty.bmp"), 2);
+    // A named pipe in a bitmap's place cannot be opened, rather than blocking the start.
+    ASSERT_TRUE(testsupport::MakeNamedPipe("pipe.bmp"));
+    EXPECT_EQ(bmp.LoadBmp("pipe.bmp"), 1);
     EXPECT_EQ(CBmp().GetPixel(0, 0), 0xFFFFFFFFu);
 }
 

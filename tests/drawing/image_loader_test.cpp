@@ -124,6 +124,11 @@ TEST_F(ImageLoaderTest, BadFilesFailWithInvalidData) {
                                            D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &texture),
               D3DXERR_INVALIDDATA);
     EXPECT_EQ(Load(good, 8193, 8), D3DERR_INVALIDCALL);
+    ASSERT_TRUE(testsupport::MakeNamedPipe("pipe.bmp"));
+    EXPECT_EQ(D3DXCreateTextureFromFileExA(CXD3D::g_pDevice, "pipe.bmp", 8, 8, 0, 0,
+                                           D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+                                           D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &texture),
+              D3DXERR_INVALIDDATA);
 }
 
 TEST_F(ImageLoaderTest, ATruncatedBitmapLoadsTheRowsItHolds) {

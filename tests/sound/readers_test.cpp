@@ -141,6 +141,21 @@ TEST(WaveReaderTest, MalformedFilesFailCleanly) {
     EXPECT_FALSE(reader.Open(folder.File("missing.wav").c_str()));
 }
 
+TEST(ReaderTest, OnlyRegularFilesAreOpened) {
+    TempFolder folder;
+    const std::string pipe = folder.File("pipe");
+    ASSERT_TRUE(testsupport::MakeNamedPipe(pipe));
+    CWaveAudioFile wave;
+    COggAudioFile ogg;
+    for (CTIAudioFile* reader :
+         {static_cast<CTIAudioFile*>(&wave), static_cast<CTIAudioFile*>(&ogg)})
+        for (const std::string& path : {pipe, folder.Path(), std::string("/dev/zero")}) {
+            EXPECT_FALSE(reader->Open(path.c_str())) << path;
+            EXPECT_EQ(reader->GetFormat(), nullptr);
+            EXPECT_TRUE(reader->Close());
+        }
+}
+
 class OggReaderTest : public ::testing::Test {
 protected:
     TempFolder folder;

@@ -25,6 +25,8 @@ private:
 bool LinkAssetFolders(const std::string& runFolder, const TempFolder& folder);
 
 std::string ReadFile(const std::string& path);
+// A named pipe with no writer at `path`: a reader that opened it would wait for ever.
+bool MakeNamedPipe(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 // UTF-8 text as code page 932 bytes, as the program's literals are.
 std::string Cp932(const std::string& utf8);
