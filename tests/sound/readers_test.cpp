@@ -1,6 +1,8 @@
 // The WAV and Ogg Vorbis readers and the registry, on files made here.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -202,6 +204,60 @@ TEST_F(OggReaderTest, ReadsRestartsAndReportsTheEnd) {
     EXPECT_EQ(first + rest.substr(0, bytes), expected);
     EXPECT_EQ(ReadAll(reader, -2, 400), expected.substr(0, 400));  // from the start again
     EXPECT_EQ(ReadAll(reader, 100, 400), expected.substr(17640, 400));
+    // Past the end: nothing, not the audio after the previous read.
+    ReadAll(reader, -2, 400);
+    EXPECT_EQ(ReadAll(reader, 5000, 400), "");
+    reader.Close();
+}
+
+TEST_F(OggReaderTest, ReadsOfSplitFramesOfSixChannelsJoinUp) {
+    std::string path = folder.File("six.ogg");
+    Write(path, MakeOgg(6, 22050, 0.2));
+    std::vector<std::int16_t> decoded = DecodeOgg(path);
+    std::string expected(reinterpret_cast<const char*>(decoded.data()), decoded.size() * 2);
+    COggAudioFile reader;
+    ASSERT_TRUE(reader.Open(path.c_str()));
+    ASSERT_EQ(reader.GetFormat()->nBlockAlign, 12);
+    // Reads of 1000, 7 and 5 bytes (none a whole number of 12-byte frames) in turn.
+    std::string all;
+    const unsigned long sizes[] = {1000, 7, 5};
+    for (int i = 0; all.size() < expected.size(); ++i) {
+        const unsigned long size = sizes[i % 3];
+        std::string part(size, '\0');
+        unsigned long bytes = size;
+        const bool filled = reader.Read(i == 0 ? -2 : -1, part.data(), &bytes);
+        all += part.substr(0, bytes);
+        if (all.size() < expected.size()) {
+            ASSERT_TRUE(filled) << "read " << i;
+            ASSERT_EQ(bytes, size) << "read " << i;
+        }
+        if (bytes == 0) break;
+    }
+    EXPECT_EQ(all, expected);
+}
+
+TEST_F(OggReaderTest, JunkAfterTheLastPageIsIgnoredQuickly) {
+    std::string path = folder.File("junk.ogg");
+    std::string good = MakeOgg(2, 22050, 0.3);
+    Write(path, good);
+    std::vector<std::int16_t> decoded = DecodeOgg(path);
+    std::string expected(reinterpret_cast<const char*>(decoded.data()), decoded.size() * 2);
+    // An interrupted copy: 64 MiB of zeros after the last page.
+    {
+        std::FILE* f = std::fopen(path.c_str(), "ab");
+        ASSERT_NE(f, nullptr);
+        std::vector<char> zeros(1 << 20, 0);
+        for (int i = 0; i < 64; ++i) std::fwrite(zeros.data(), 1, zeros.size(), f);
+        std::fclose(f);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    COggAudioFile reader;
+    ASSERT_TRUE(reader.Open(path.c_str()));
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 4.0);  // a search back through the zeros takes many times longer
+    EXPECT_EQ(reader.GetDataSize(), expected.size());
+    EXPECT_EQ(ReadAll(reader, -2, 1 << 20), expected);
     reader.Close();
 }
 
