@@ -143,6 +143,39 @@ TEST(WaveReaderTest, MalformedFilesFailCleanly) {
     EXPECT_FALSE(reader.Open(folder.File("missing.wav").c_str()));
 }
 
+TEST(WaveReaderTest, DataSizesLeftByAPipeWriterRunToTheFileEnd) {
+    TempFolder folder;
+    Pcm pcm = Noise(2, 16, 22050, 100);  // 400 bytes
+    const std::string fmt = Chunk("fmt ", FmtPayload(2, 16, 22050));
+    for (std::uint32_t placeholder : {0x7FFFF000u, 0xFFFFFFFFu}) {
+        // RIFF and data sizes both left as placeholders, and a stray byte after the last frame.
+        std::string bytes =
+            "RIFF" + U32(placeholder) + "WAVE" + fmt + "data" + U32(placeholder) + pcm.bytes + "x";
+        std::string path = folder.File("piped.wav");
+        Write(path, bytes);
+        CWaveAudioFile reader;
+        ASSERT_TRUE(reader.Open(path.c_str())) << placeholder;
+        EXPECT_EQ(reader.GetDataSize(), 400u);
+        EXPECT_EQ(ReadAll(reader, -2, 1000), pcm.bytes);
+        reader.Close();
+    }
+}
+
+TEST(WaveReaderTest, ASeekNeverRunsPastTheDataIntoTheNextChunk) {
+    TempFolder folder;
+    Pcm pcm = Noise(1, 16, 8000, 800);  // 1600 bytes, 100 ms
+    std::string path = folder.File("tail.wav");
+    Write(path, Riff("WAVE", Chunk("fmt ", FmtPayload(1, 16, 8000)) + Chunk("data", pcm.bytes) +
+                                 Chunk("LIST", std::string(4000, 'L'))));
+    CWaveAudioFile reader;
+    ASSERT_TRUE(reader.Open(path.c_str()));
+    EXPECT_EQ(ReadAll(reader, 90, 4000), pcm.bytes.substr(1440));
+    EXPECT_EQ(ReadAll(reader, -1, 4000), "");
+    EXPECT_EQ(ReadAll(reader, 150, 4000), "");
+    EXPECT_EQ(ReadAll(reader, 100, 4000), "");
+    reader.Close();
+}
+
 TEST(ReaderTest, OnlyRegularFilesAreOpened) {
     TempFolder folder;
     const std::string pipe = folder.File("pipe");
