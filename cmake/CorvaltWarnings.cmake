@@ -17,6 +17,10 @@ endfunction()
 
 # The framework and the game are a Windows program: their narrow literals are code page 932,
 # as the log file, message boxes and texture-loading explanations expect.
+# Their non-ASCII literals are written as escaped code page 932 bytes, which every compiler
+# takes; GCC also converts any plain one (clang knows no execution character set but UTF-8).
 function(corvalt_cp932_literals target)
-  target_compile_options(${target} PRIVATE -fexec-charset=CP932)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -fexec-charset=CP932)
+  endif()
 endfunction()
