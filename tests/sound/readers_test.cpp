@@ -191,6 +191,12 @@ TEST(ReaderTest, OnlyRegularFilesAreOpened) {
         }
 }
 
+// What a reference decode of the Ogg file gives, as bytes.
+std::string DecodedOggBytes(const std::string& path) {
+    std::vector<std::int16_t> decoded = DecodeOgg(path);
+    return std::string(reinterpret_cast<const char*>(decoded.data()), decoded.size() * 2);
+}
+
 class OggReaderTest : public ::testing::Test {
 protected:
     TempFolder folder;
@@ -223,8 +229,7 @@ TEST_F(OggReaderTest, DescribesTheStream) {
 TEST_F(OggReaderTest, ReadsRestartsAndReportsTheEnd) {
     std::string path = folder.File("r.ogg");
     Write(path, MakeOgg(2, 44100, 0.3));
-    std::vector<std::int16_t> decoded = DecodeOgg(path);
-    std::string expected(reinterpret_cast<const char*>(decoded.data()), decoded.size() * 2);
+    const std::string expected = DecodedOggBytes(path);
     COggAudioFile reader;
     ASSERT_TRUE(reader.Open(path.c_str()));
     ASSERT_EQ(reader.GetDataSize(), expected.size());
@@ -246,8 +251,7 @@ TEST_F(OggReaderTest, ReadsRestartsAndReportsTheEnd) {
 TEST_F(OggReaderTest, ReadsOfSplitFramesOfSixChannelsJoinUp) {
     std::string path = folder.File("six.ogg");
     Write(path, MakeOgg(6, 22050, 0.2));
-    std::vector<std::int16_t> decoded = DecodeOgg(path);
-    std::string expected(reinterpret_cast<const char*>(decoded.data()), decoded.size() * 2);
+    const std::string expected = DecodedOggBytes(path);
     COggAudioFile reader;
     ASSERT_TRUE(reader.Open(path.c_str()));
     ASSERT_EQ(reader.GetFormat()->nBlockAlign, 12);
@@ -273,8 +277,7 @@ TEST_F(OggReaderTest, JunkAfterTheLastPageIsIgnoredQuickly) {
     std::string path = folder.File("junk.ogg");
     std::string good = MakeOgg(2, 22050, 0.3);
     Write(path, good);
-    std::vector<std::int16_t> decoded = DecodeOgg(path);
-    std::string expected(reinterpret_cast<const char*>(decoded.data()), decoded.size() * 2);
+    const std::string expected = DecodedOggBytes(path);
     // An interrupted copy: 64 MiB of zeros after the last page.
     {
         std::FILE* f = std::fopen(path.c_str(), "ab");
