@@ -35,6 +35,21 @@ TEST(EndSignalTest, TheFrameLoopShutsDownAndSavesTheSettings) {
     }
 }
 
+TEST(EndSignalTest, ASecondSignalEndsAProgramThatHasNotShutDownYet) {
+    testsupport::TempFolder folder;
+    auto result = testsupport::RunProgram(folder.Path(), [] {
+        platform::testing::Reset();
+        platform::testing::QueueMessageBoxAnswer(IDNO);
+        platform::testing::SetFrameHook([](int frame) {
+            if (frame == 2) {
+                raise(SIGTERM);
+                raise(SIGTERM);
+            }
+        });
+    });
+    EXPECT_FALSE(result.exited);  // ended by the signal itself
+}
+
 TEST(EndSignalTest, TheStartUpQuestionLeftUnansweredEndsAsCancel) {
     testsupport::TempFolder folder;
     auto result = testsupport::RunProgram(

@@ -13,8 +13,12 @@ namespace {
 std::atomic<bool> g_endRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-void OnTerminationSignal(int) {
-    g_endRequested = true;
+void OnTerminationSignal(int number) {
+    // A second one ends a program that cannot get to its shut-down at once, as without us.
+    if (g_endRequested.exchange(true)) {
+        signal(number, SIG_DFL);
+        raise(number);
+    }
 }
 
 // A process forked from this one (a message box's helper) ends on these signals as usual.
