@@ -107,7 +107,10 @@ bool CApp::CreateAppWindow() {
 }
 
 int CApp::Run(HINSTANCE, HINSTANCE, LPSTR, int) {
-    Log("// X 初期化します----------------------------------------------");
+    // "// X 初期化します----------------------------------------------"
+    Log("// X "
+        "\x8f\x89\x8a\xfa\x89\xbb\x82\xb5\x82\xdc\x82\xb7------------------------------------------"
+        "----");
     CalcWindowRect();
     Log("/*-------------------Begin PreStartUp---------------------------");
     int choice = PreStartUp();
@@ -131,7 +134,9 @@ int CApp::Run(HINSTANCE, HINSTANCE, LPSTR, int) {
         Message("CreateWindow Failed.");
         return 0;
     }
-    Log("//DirectX9 初期化します---------------------------------------");
+    // "//DirectX9 初期化します---------------------------------------"
+    Log("//DirectX9 "
+        "\x8f\x89\x8a\xfa\x89\xbb\x82\xb5\x82\xdc\x82\xb7---------------------------------------");
     SetPropA(hWnd, kPropName, this);
     return MessageLoop();
 }
@@ -163,7 +168,8 @@ int CApp::MessageLoop() {
         BOOL got = GetMessageA(&msg, nullptr, 0, 0);
         if (got == 0) break;
         if (got == -1) {
-            MessageBoxA(nullptr, "GetMessageエラー", "Error", MB_OK);
+            // "GetMessageエラー"
+            MessageBoxA(nullptr, "GetMessage\x83\x47\x83\x89\x81\x5b", "Error", MB_OK);
             break;
         }
         TranslateMessage(&msg);

@@ -35,7 +35,10 @@ public:
 
 private:
     void FreePixels();
+    bool IsRunLength() const;
+    int RunLengthIndex(int x, long long row) const;
     bool topDown;
+    std::uint32_t masks[3] = {};  // red, green, blue of a bit-field bitmap
 };
 
 // 0 with the size written, 1 the file cannot be opened or is shorter than 25 bytes, 2 not PNG.

@@ -4,7 +4,8 @@ CXFont::CXFont()
     : font(nullptr),
       initStarted(false),
       created(false),
-      faceName("ＭＳ ゴシック"),
+      // "ＭＳ ゴシック"
+      faceName("\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e"),
       width(10),
       height(20) {}
 

@@ -53,7 +53,11 @@ int PreStartUp() {
         g_App.SetWindow("Corvalt", mode.left, mode.top, mode.clientWidth, mode.clientHeight);
     }
     int answer =
-        MessageBoxA(GetActiveWindow(), "フルスクリーンで表示しますか？", "Corvalt", MB_YESNOCANCEL);
+        // "フルスクリーンで表示しますか？"
+        MessageBoxA(GetActiveWindow(),
+                    "\x83\x74\x83\x8b\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x82\xc5\x95\x5c\x8e"
+                    "\xa6\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48",
+                    "Corvalt", MB_YESNOCANCEL);
     g_D3D.SetResolution(SCREEN_WIDTH, SCREEN_HEIGHT);
     g_Fps.SetFps(60.0);
     gSound.Initialize(false);

@@ -6,6 +6,7 @@
 #include "game/file_replace.h"
 #include "game/records.h"
 #include "game/state.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void WriteRecordsImage(unsigned char (&bytes)[RECORDS_FILE_SIZE]) {
 void LoadRecords() {
     unsigned char bytes[RECORDS_FILE_SIZE];
     std::size_t size = 0;
-    if (std::FILE* file = std::fopen(kRecordsFile, "rb")) {
+    if (std::FILE* file = platform::OpenRegularFileForRead(kRecordsFile)) {
         size = std::fread(bytes, 1, sizeof bytes, file);
         std::fclose(file);
     }

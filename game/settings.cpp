@@ -7,6 +7,7 @@
 #include "game/input.h"
 #include "game/records.h"
 #include "game/state.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void ReadSettingsImage(const unsigned char* bytes, std::size_t size) {
 }
 
 void LoadSettings() {
-    if (std::FILE* file = std::fopen(kSettingsFile, "rb")) {
+    if (std::FILE* file = platform::OpenRegularFileForRead(kSettingsFile)) {
         unsigned char bytes[SETTINGS_FILE_SIZE];
         const std::size_t size = std::fread(bytes, 1, sizeof bytes, file);
         std::fclose(file);

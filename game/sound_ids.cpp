@@ -8,6 +8,7 @@
 #include "game/object.h"
 #include "game/state.h"
 #include "murmex.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr const char* kVolumeFile = "./se/volume.ini";
 constexpr int kHearingMargin = 31;
 
 void LoadEffectVolumes() {
-    std::FILE* file = std::fopen(kVolumeFile, "r");
+    std::FILE* file = platform::OpenRegularFileForRead(kVolumeFile);
     if (file == nullptr) return;
     ReadEffectVolumes(file, SE_COUNT, SetSoundVolume);
     std::fclose(file);

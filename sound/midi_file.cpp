@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/regular_file.h"
 #include "platform/win32.h"
 
 namespace {
@@ -185,7 +186,7 @@ private:
 MidiFileBytes Midi_LoadWholeFile(const char* name) {
     MidiFileBytes file{nullptr, 0};
     if (name == nullptr) return file;
-    std::FILE* f = std::fopen(name, "rb");
+    std::FILE* f = platform::OpenRegularFileForRead(name);
     if (f == nullptr) return file;
     long size = -1;
     if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);

@@ -88,7 +88,8 @@ int Midi_Open() {
     if ((midiOutGetNumDevs() & 0xFF) == 0) return 0;
     if (midiOutOpen(&g_hMidiOut, MIDI_MAPPER, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
         g_hMidiOut = nullptr;
-        Midi_DebugPrintf("midiOutOpen()に失敗しました\n");
+        // "midiOutOpen()に失敗しました\n"
+        Midi_DebugPrintf("midiOutOpen()\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd\n");
         return 0;
     }
     return 1;
@@ -104,14 +105,23 @@ int Midi_Load(int song, const char* file) {
 
     MidiFileBytes bytes = Midi_LoadWholeFile(file);
     if (bytes.bytes == nullptr) {
-        Midi_DebugPrintf("MIDIファイル[%s\\%s]の読み込みに失敗しました\n", folder, file);
+        // "MIDIファイル[%s\\%s]の読み込みに失敗しました\n"
+        Midi_DebugPrintf(
+            "MIDI\x83\x74\x83\x40\x83\x43\x83\x8b[%s\\%s]"
+            "\x82\xcc\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82"
+            "\xb5\x82\xbd\n",
+            folder, file);
         return 0;
     }
     MidiTiming timing{};
     MidiEvent* events = Midi_ParseFile(bytes.bytes, bytes.size, &timing);
     Midi_FreeWholeFile(bytes);
     if (events == nullptr) {
-        Midi_DebugPrintf("MIDIファイル[%s\\%s]の変換に失敗しました\n", folder, file);
+        // "MIDIファイル[%s\\%s]の変換に失敗しました\n"
+        Midi_DebugPrintf(
+            "MIDI\x83\x74\x83\x40\x83\x43\x83\x8b[%s\\%s]"
+            "\x82\xcc\x95\xcf\x8a\xb7\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd\n",
+            folder, file);
         return 0;
     }
     Midi_PackShortMessages(events);
@@ -251,11 +261,15 @@ int Midi_Close() {
     Midi_Stop();
     if (g_hMidiOut != nullptr) {
         if (midiOutReset(g_hMidiOut) != MMSYSERR_NOERROR) {
-            Midi_DebugPrintf("midiOutReset()に失敗しました\n");
+            // "midiOutReset()に失敗しました\n"
+            Midi_DebugPrintf(
+                "midiOutReset()\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd\n");
             return 0;
         }
         if (midiOutClose(g_hMidiOut) != MMSYSERR_NOERROR) {
-            Midi_DebugPrintf("midiOutClose()に失敗しました\n");
+            // "midiOutClose()に失敗しました\n"
+            Midi_DebugPrintf(
+                "midiOutClose()\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd\n");
             return 0;
         }
         g_hMidiOut = nullptr;

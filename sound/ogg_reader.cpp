@@ -6,27 +6,82 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/regular_file.h"
 #include "reader_name.h"
 
 namespace {
 
 // Holes (lost or corrupt pages) are stepped over, but only so many times in one read.
 constexpr int kMaxHolesPerRead = 16;
+constexpr long kScanChunk = 64 * 1024;
+
+// The data source handed to vorbisfile: the file up to the end of its last Ogg page. Bytes
+// after it (an interrupted copy's zeros) are hidden, so vorbisfile's search back from the end
+// for the last page finds it at once instead of taking time that grows with the square of the
+// junk.
+struct Source {
+    std::FILE* file;
+    long long end;  // bytes of the file that vorbisfile sees
+    long long at = 0;
+};
 
 size_t ReadSource(void* buffer, size_t size, size_t count, void* source) {
-    return std::fread(buffer, size, count, static_cast<std::FILE*>(source));
+    auto* s = static_cast<Source*>(source);
+    if (size == 0 || s->at >= s->end) return 0;
+    const unsigned long long left = static_cast<unsigned long long>(s->end - s->at) / size;
+    if (count > left) count = static_cast<size_t>(left);
+    const size_t got = std::fread(buffer, size, count, s->file);
+    s->at += static_cast<long long>(got * size);
+    return got;
 }
 
 int SeekSource(void* source, ogg_int64_t offset, int origin) {
-    return fseeko(static_cast<std::FILE*>(source), static_cast<off_t>(offset), origin);
+    auto* s = static_cast<Source*>(source);
+    long long target = offset;
+    if (origin == SEEK_CUR)
+        target += s->at;
+    else if (origin == SEEK_END)
+        target += s->end;
+    if (target < 0 || fseeko(s->file, static_cast<off_t>(target), SEEK_SET) != 0) return -1;
+    s->at = target;
+    return 0;
 }
 
 int CloseSource(void* source) {
-    return std::fclose(static_cast<std::FILE*>(source));
+    auto* s = static_cast<Source*>(source);
+    const int result = std::fclose(s->file);
+    delete s;
+    return result;
 }
 
 long TellSource(void* source) {
-    return static_cast<long>(ftello(static_cast<std::FILE*>(source)));
+    return static_cast<long>(static_cast<Source*>(source)->at);
+}
+
+// The end of the last whole Ogg page (capture pattern, length and checksum all good), found in
+// one pass over the file; 0 when there is none.
+long long EndOfLastPage(std::FILE* file) {
+    if (fseeko(file, 0, SEEK_SET) != 0) return 0;
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    long long offset = 0, end = 0;
+    ogg_page page;
+    for (;;) {
+        const long step = ogg_sync_pageseek(&sync, &page);
+        if (step > 0) {
+            offset += step;
+            end = offset;
+        } else if (step < 0) {
+            offset -= step;
+        } else {
+            char* into = ogg_sync_buffer(&sync, kScanChunk);
+            const size_t got = into != nullptr ? std::fread(into, 1, kScanChunk, file) : 0;
+            if (got == 0) break;
+            ogg_sync_wrote(&sync, static_cast<long>(got));
+        }
+    }
+    ogg_sync_clear(&sync);
+    return fseeko(file, 0, SEEK_SET) == 0 ? end : 0;
 }
 
 }  // namespace
@@ -39,10 +94,13 @@ COggAudioFile::~COggAudioFile() {
 bool COggAudioFile::Open(const char* fileName) {
     if (!TakeReaderName(name, fileName)) return false;
     CloseDecoder();  // a reopen starts afresh
-    file = std::fopen(name, "rb");
+    file = platform::OpenRegularFileForRead(name);
     if (file == nullptr) return false;
+    auto* source = new (std::nothrow) Source{file, EndOfLastPage(file)};
     ov_callbacks callbacks{ReadSource, SeekSource, CloseSource, TellSource};
-    if (ov_open_callbacks(file, &decoder, nullptr, 0, callbacks) < 0) {
+    if (source == nullptr || source->end == 0 ||
+        ov_open_callbacks(source, &decoder, nullptr, 0, callbacks) < 0) {
+        delete source;
         std::fclose(file);  // vorbisfile leaves the source open when it fails
         file = nullptr;
         return false;
@@ -76,23 +134,48 @@ bool COggAudioFile::Read(long position, void* buffer, unsigned long* bytes) {
         *bytes = 0;
         return false;
     }
-    if (position == kFromStart)
-        ov_time_seek(&decoder, 0.0);
-    else if (position >= 0)
-        ov_time_seek(&decoder, static_cast<double>(position) / 1000.0);
+    if (position == kFromStart || position >= 0) {
+        partialBytes = 0;
+        const double seconds = position >= 0 ? static_cast<double>(position) / 1000.0 : 0.0;
+        // A place past the end (or a failed move) gives nothing, not the audio after the
+        // previous read.
+        if (ov_time_seek(&decoder, seconds) != 0) {
+            *bytes = 0;
+            return false;
+        }
+    }
 
     auto* out = static_cast<char*>(buffer);
-    unsigned long wanted = *bytes;
+    const unsigned long wanted = *bytes;
+    const unsigned long frame = format->nBlockAlign;
     unsigned long delivered = 0;
     long last = 1;
     int holes = 0;
+    // First what is left of a frame that an earlier read split.
+    while (delivered < wanted && partialBytes > 0) {
+        out[delivered++] = static_cast<char>(partial[partialAt++]);
+        --partialBytes;
+    }
     while (delivered < wanted) {
         unsigned long left = wanted - delivered;
-        int chunk = left > static_cast<unsigned long>(INT_MAX) ? INT_MAX : static_cast<int>(left);
-        last = ov_read(&decoder, out + delivered, chunk, 0, 2, 1, nullptr);
+        const bool split = left < frame;  // vorbisfile decodes whole frames only
+        char* into = split ? reinterpret_cast<char*>(partial) : out + delivered;
+        int chunk = split                                        ? static_cast<int>(frame)
+                    : left > static_cast<unsigned long>(INT_MAX) ? INT_MAX
+                                                                 : static_cast<int>(left);
+        last = ov_read(&decoder, into, chunk, 0, 2, 1, nullptr);
         if (last == OV_HOLE && ++holes <= kMaxHolesPerRead) continue;
         if (last <= 0) break;  // the end, or an error: a negative count is never added
-        delivered += static_cast<unsigned long>(last);
+        if (!split) {
+            delivered += static_cast<unsigned long>(last);
+            continue;
+        }
+        partialAt = 0;
+        partialBytes = static_cast<unsigned long>(last);
+        while (delivered < wanted && partialBytes > 0) {
+            out[delivered++] = static_cast<char>(partial[partialAt++]);
+            --partialBytes;
+        }
     }
     *bytes = delivered;
     return last > 0;
@@ -101,6 +184,7 @@ bool COggAudioFile::Read(long position, void* buffer, unsigned long* bytes) {
 void COggAudioFile::CloseDecoder() {
     if (decoderOpen) ov_clear(&decoder);  // also closes the file through the close callback
     decoderOpen = false;
+    partialBytes = 0;
     file = nullptr;
     info = nullptr;
     std::free(format);

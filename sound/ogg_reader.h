@@ -29,4 +29,8 @@ private:
     bool decoderOpen = false;
     vorbis_info* info = nullptr;
     WAVEFORMATEX* format = nullptr;
+    // The rest of a frame split by a read of a byte count that is not whole frames.
+    unsigned char partial[255 * 2] = {};
+    unsigned long partialAt = 0;
+    unsigned long partialBytes = 0;
 };

@@ -104,7 +104,6 @@ bool CSoundSlot::Unload() {
 void CSoundSlot::Start(u32 priority) {
     if (midi || buffer == nullptr) return;
     state = SLOT_PLAYING;
-    carry = 0;
     writeOffset = 0;
     lastWriteCursor = 0;
     playPriority = priority;

@@ -40,7 +40,6 @@ public:
     u32 bufferBytes = 0;
     u32 lastWriteCursor = 0;
     u32 writeOffset = 0;
-    u32 carry = 0;
     u32 bytesDelivered = 0;
     u32 dataBytes = 0;
     u32 durationMs = 0;
@@ -56,6 +55,10 @@ private:
     u32 AverageBytesPerSecond() const;
     u32 BlockAlign() const;
     unsigned long ReadInto(long position, void* to, unsigned long bytes);
+    // Fills `bytes` at `to` with the stream's data from `position` on. A looping stream starts
+    // its data again whenever it runs out; after the end of a non-looping one comes silence,
+    // so nothing stale plays before it is stopped.
+    void StreamInto(long position, void* to, unsigned long bytes);
 };
 
 // The extension that selects a reader: the text after the last '.' among the name's last

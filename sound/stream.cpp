@@ -22,20 +22,42 @@ bool CSoundSlot::FillFromStart() {
     DWORD bytes1 = 0, bytes2 = 0;
     if (FAILED(buffer->Lock(0, bufferBytes, &part1, &bytes1, &part2, &bytes2, 0))) return false;
     auto* to = static_cast<unsigned char*>(part1);
-    unsigned long got = ReadInto(CTIAudioFile::kFromStart, to, bytes1);
-    unsigned long currentPass = got;
-    // A looping stream shorter than its ring gets the ring filled pass after pass, so the
-    // first time round has no stretch of silence.
-    while (stream && loop && got < bytes1) {
-        unsigned long pass = ReadInto(CTIAudioFile::kFromStart, to + got, bytes1 - got);
-        if (pass == 0) break;
-        got += pass;
-        currentPass = pass;
+    if (stream) {
+        // A looping stream shorter than its ring gets the ring filled pass after pass, so the
+        // first time round has no stretch of silence.
+        bytesDelivered = 0;
+        StreamInto(CTIAudioFile::kFromStart, to, bytes1);
+    } else {
+        unsigned long got = ReadInto(CTIAudioFile::kFromStart, to, bytes1);
+        if (got < bytes1) FillSilence(to + got, bytes1 - got, reader->GetFormat());
+        bytesDelivered = static_cast<u32>(got);
     }
-    if (got < bytes1) FillSilence(to + got, bytes1 - got, reader->GetFormat());
     buffer->Unlock(part1, bytes1, part2, 0);
-    bytesDelivered = static_cast<u32>(currentPass);
     return true;
+}
+
+void CSoundSlot::StreamInto(long position, void* to, unsigned long bytes) {
+    auto* at = static_cast<unsigned char*>(to);
+    unsigned long done = 0;
+    while (done < bytes) {
+        if (position == CTIAudioFile::kContinue && bytesDelivered >= dataBytes) {
+            if (!loop) break;
+            position = CTIAudioFile::kFromStart;
+        }
+        if (position == CTIAudioFile::kFromStart) bytesDelivered = 0;
+        const unsigned long got = ReadInto(position, at + done, bytes - done);
+        done += got;
+        bytesDelivered += static_cast<u32>(got);
+        if (got == 0) {
+            // The reader is at its end although the count may say otherwise: a looping stream
+            // starts its next pass, unless even its start gives nothing.
+            if (!loop || position == CTIAudioFile::kFromStart) break;
+            position = CTIAudioFile::kFromStart;
+            continue;
+        }
+        position = CTIAudioFile::kContinue;
+    }
+    if (done < bytes) FillSilence(at + done, bytes - done, reader->GetFormat());
 }
 
 void CSoundSlot::UpdateStream() {
@@ -52,49 +74,29 @@ void CSoundSlot::UpdateStream() {
     buffer->GetCurrentPosition(&play, &write);
     lastRefillTime = timeGetTime();
 
-    unsigned long long n =
-        write >= lastWriteCursor ? write - lastWriteCursor : write + bufferBytes - lastWriteCursor;
-    if (writeOffset < play && play < writeOffset + n) n = play - writeOffset;
+    // As much as the write cursor moved since the last refill, but never into the part that
+    // is playing.
+    u32 n = (write + bufferBytes - lastWriteCursor) % bufferBytes;
+    const u32 toPlay = (play + bufferBytes - writeOffset) % bufferBytes;
+    if (toPlay > 0 && toPlay < n) n = toPlay;
     lastWriteCursor = write;
-
-    n += carry;
-    carry = 0;
-    if (writeOffset + n > bufferBytes) {
-        carry = static_cast<u32>(n - (bufferBytes - writeOffset));
-        n = bufferBytes - writeOffset;
-    }
     if (n == 0) return;
 
+    // The lock runs on across the ring's end, so the data written ahead never shrinks.
     LPVOID part1 = nullptr, part2 = nullptr;
     DWORD bytes1 = 0, bytes2 = 0;
-    if (FAILED(
-            buffer->Lock(writeOffset, static_cast<DWORD>(n), &part1, &bytes1, &part2, &bytes2, 0)))
-        return;
-
-    unsigned long m;
-    if (bytesDelivered < dataBytes) {
-        m = ReadInto(CTIAudioFile::kContinue, part1, bytes1);
-        if (m == 0 && loop) {
-            // The reader is at its end although the count says otherwise: start the next pass
-            // rather than stall.
-            m = ReadInto(CTIAudioFile::kFromStart, part1, bytes1);
-            bytesDelivered = 0;
-        }
-    } else if (loop) {
-        m = ReadInto(CTIAudioFile::kFromStart, part1, bytes1);
-        bytesDelivered = 0;
-    } else {
-        m = bytes1;  // nothing more to read; the ring plays on until the duration stops it
-    }
-    buffer->Unlock(part1, static_cast<DWORD>(m), part2, 0);
-
-    if (m < bytes1) carry += static_cast<u32>(bytes1 - m);
-    writeOffset = static_cast<u32>((writeOffset + m) % bufferBytes);
-    bytesDelivered += static_cast<u32>(m);
+    if (FAILED(buffer->Lock(writeOffset, n, &part1, &bytes1, &part2, &bytes2, 0))) return;
+    StreamInto(CTIAudioFile::kContinue, part1, bytes1);
+    if (part2 != nullptr) StreamInto(CTIAudioFile::kContinue, part2, bytes2);
+    buffer->Unlock(part1, bytes1, part2, bytes2);
+    writeOffset = static_cast<u32>((writeOffset + bytes1 + bytes2) % bufferBytes);
 }
 
 void CSoundSlot::RefillAt(u32 ms) {
     if (midi || buffer == nullptr) return;
+    // The playing time of a looping stream counts on across passes; the reader wants the
+    // place within the data.
+    if (loop && durationMs > 0) ms %= durationMs;
     u32 align = BlockAlign();
     // Where the reader will be after moving to `ms`, to the byte, so the end of the data is
     // recognised even after a seek to a fraction of a second.
@@ -112,13 +114,12 @@ void CSoundSlot::RefillAt(u32 ms) {
     if (lockBytes == 0 ||
         FAILED(buffer->Lock(write, lockBytes, &part1, &bytes1, &part2, &bytes2, 0)))
         return;
-    unsigned long count1 = ReadInto(static_cast<long>(ms), part1, bytes1);
-    unsigned long count2 = part2 != nullptr ? ReadInto(CTIAudioFile::kContinue, part2, bytes2) : 0;
-    buffer->Unlock(part1, static_cast<DWORD>(count1), part2, static_cast<DWORD>(count2));
+    bytesDelivered = static_cast<u32>(startBytes);
+    StreamInto(static_cast<long>(ms), part1, bytes1);
+    if (part2 != nullptr) StreamInto(CTIAudioFile::kContinue, part2, bytes2);
+    buffer->Unlock(part1, bytes1, part2, bytes2);
 
     lastWriteCursor = write;
-    bytesDelivered = static_cast<u32>(startBytes + count1 + count2);
-    carry = 0;
     refillForced = true;
-    writeOffset = static_cast<u32>((write + count1 + count2) % bufferBytes);
+    writeOffset = static_cast<u32>((write + bytes1 + bytes2) % bufferBytes);
 }

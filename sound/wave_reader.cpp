@@ -21,6 +21,11 @@ DWORD ReadU32(const unsigned char* p) {
            (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24);
 }
 
+// Sizes that writers to a pipe leave in the data chunk, unable to go back and patch them.
+bool IsPlaceholderSize(DWORD size) {
+    return size == 0x7FFFF000u || size == 0xFFFFFFFFu;
+}
+
 bool ChunkInsideFile(const MMCKINFO& chunk, unsigned long fileSize) {
     return static_cast<unsigned long long>(chunk.dwDataOffset) + chunk.cksize <= fileSize;
 }
@@ -124,6 +129,11 @@ bool CWaveAudioFile::ResetToData() {
     if (mmioDescend(file, &dataChunk, &riffChunk, MMIO_FINDCHUNK) != MMSYSERR_NOERROR) {
         dataChunk = MMCKINFO{};
         return false;
+    }
+    // Written to a pipe, the data runs to the end of the file.
+    if (!ChunkInsideFile(dataChunk, fileSize) && IsPlaceholderSize(dataChunk.cksize)) {
+        dataChunk.cksize = fileSize - dataChunk.dwDataOffset;
+        dataChunk.cksize -= dataChunk.cksize % format->nBlockAlign;
     }
     // The data must be in the file and hold whole sample frames.
     if (!ChunkInsideFile(dataChunk, fileSize) || dataChunk.cksize % format->nBlockAlign != 0) {

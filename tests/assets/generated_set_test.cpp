@@ -281,7 +281,7 @@ TEST_F(GeneratedSet, VolumeIniGivesEveryEffectAVolume) {
 }
 
 TEST_F(GeneratedSet, GenerationIsQuick) {
-#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     EXPECT_LT(seconds_, 10.0);
 #else
     GTEST_SKIP() << "timed only in optimised builds without sanitizers (" << seconds_ << " s)";

@@ -5,6 +5,8 @@
 #include "bmp_writer.h"
 #include "drawing_fixture.h"
 #include "framework/bmp.h"
+#include "framework/d3d.h"
+#include "platform/d3dx9.h"
 
 namespace drawingtest {
 namespace {
@@ -40,6 +42,89 @@ TEST_F(BmpReaderTest, TwentyFourBitPixelsAreBlueGreenRed) {
     EXPECT_EQ(bmp.pixels[14], 0x10);
     EXPECT_EQ(bmp.GetPixel(0, 0), 0xFF102030u);
     EXPECT_EQ(bmp.GetPixel(2, 1), 0xFF316090u);
+}
+
+std::string Le16(std::uint32_t v) {
+    std::string s(2, '\0');
+    Put16(s, 0, v);
+    return s;
+}
+std::string Le32(std::uint32_t v) {
+    std::string s(4, '\0');
+    Put32(s, 0, v);
+    return s;
+}
+// The 40-byte information header.
+std::string InfoHeader(int width, int height, int bits, std::uint32_t compression) {
+    return Le32(40) + Le32(static_cast<std::uint32_t>(width)) +
+           Le32(static_cast<std::uint32_t>(height)) + Le16(1) +
+           Le16(static_cast<std::uint32_t>(bits)) + Le32(compression) + Le32(0) + Le32(2835) +
+           Le32(2835) + Le32(0) + Le32(0);
+}
+// A bitmap file of the given header, colour table (or masks) and pixel data.
+std::string BmpOf(const std::string& header, const std::string& table, const std::string& data) {
+    const auto offset = static_cast<std::uint32_t>(14 + header.size() + table.size());
+    return "BM" + Le32(static_cast<std::uint32_t>(offset + data.size())) + Le32(0) + Le32(offset) +
+           header + table + data;
+}
+
+// The kinds of bitmap that the texture loader accepts beyond the plain ones: the top-left
+// pixel (the colour key) and the size.
+TEST_F(BmpReaderTest, CompressedBitFieldAndCoreBitmapsGiveTheTopLeftColourAndSize) {
+    const std::string palette = Le32(0x111111) + Le32(0x222222) + Le32(0x333333);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::uint32_t topLeft;
+        int width, height;
+    } cases[] = {
+        {"RLE8", BmpRle8(5, 3, {0x111111, 0x222222, 0x333333}, {2, 0, 1}), 0xFF333333, 5, 3},
+        // Bottom row: four of index 1; top row: 2 1 2 1, then a delta and the end.
+        {"RLE4",
+         BmpOf(InfoHeader(4, 2, 4, 2), palette, std::string("\x04\x11\0\0\x04\x21\0\0\0\1", 10)),
+         0xFF333333, 4, 2},
+        {"RLE8 with an absolute run",
+         BmpOf(InfoHeader(4, 2, 8, 1), palette,
+               std::string("\x04\x00\0\0\0\x04\x02\x01\x00\x01\0\1", 12)),
+         0xFF333333, 4, 2},
+        {"bit fields 5-6-5",
+         BmpOf(InfoHeader(2, 1, 16, 3), Le32(0xF800) + Le32(0x07E0) + Le32(0x001F),
+               Le16(0xF81F) + Le16(0)),
+         0xFFFF00FF, 2, 1},
+        {"bit fields 32, masks in an unusual order",
+         BmpOf(InfoHeader(1, 1, 32, 3), Le32(0x0000FF00) + Le32(0x00FF0000) + Le32(0xFF000000),
+               Le32(0x12345600)),
+         0xFF563412, 1, 1},
+        {"OS/2 core header, 8 bits",
+         BmpOf(Le32(12) + Le16(3) + Le16(2) + Le16(1) + Le16(8),
+               std::string("\x10\x20\x30\x40\x50\x60", 6), std::string("\0\0\0\0\x01\0\0\0", 8)),
+         0xFF605040, 3, 2},
+        {"OS/2 core header, 24 bits",
+         BmpOf(Le32(12) + Le16(1) + Le16(1) + Le16(1) + Le16(24), "",
+               std::string("\x01\x02\x03\0", 4)),
+         0xFF030201, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("kind.bmp", c.bytes);
+        CBmp bmp;
+        ASSERT_EQ(bmp.LoadBmp("kind.bmp"), 0);
+        EXPECT_EQ(bmp.GetPixel(0, 0), c.topLeft);
+        EXPECT_EQ(bmp.GetWidth(), c.width);
+        EXPECT_EQ(bmp.GetHeight(), c.height);
+        // The texture loader sees the same colour there, so the key takes it out.
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(D3DXCreateTextureFromFileExA(
+                      CXD3D::g_pDevice, "kind.bmp", static_cast<UINT>(c.width),
+                      static_cast<UINT>(c.height), 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                      D3DX_FILTER_NONE, D3DX_FILTER_NONE, c.topLeft, nullptr, nullptr, &texture),
+                  D3D_OK);
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        EXPECT_EQ(static_cast<const std::uint32_t*>(locked.pBits)[0], 0u);
+        texture->UnlockRect(0);
+        texture->Release();
+    }
 }
 
 TEST_F(BmpReaderTest, OtherLayoutsGiveTheTopLeftColour) {
@@ -89,6 +174,9 @@ TEST_F(BmpReaderTest, OpenAndFormatFailuresAreReported) {
     EXPECT_EQ(LogLines().size(), lines);
     Write("empty.bmp", "");
     EXPECT_EQ(bmp.LoadBmp("empty.bmp"), 2);
+    // A named pipe in a bitmap's place cannot be opened, rather than blocking the start.
+    ASSERT_TRUE(testsupport::MakeNamedPipe("pipe.bmp"));
+    EXPECT_EQ(bmp.LoadBmp("pipe.bmp"), 1);
     EXPECT_EQ(CBmp().GetPixel(0, 0), 0xFFFFFFFFu);
 }
 

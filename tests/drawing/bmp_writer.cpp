@@ -139,6 +139,39 @@ std::string Png(int width, int height, const std::function<std::uint32_t(int, in
     return out;
 }
 
+std::string Png16(int width, int height, const std::vector<std::uint16_t>& rgba) {
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return "";
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t size) {
+            static_cast<std::string*>(png_get_io_ptr(p))
+                ->append(reinterpret_cast<char*>(data), size);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 16,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<std::size_t>(width) * 8);
+    for (int y = 0; y < height; ++y) {
+        for (int i = 0; i < width * 4; ++i) {  // big-endian samples
+            const std::uint16_t v = rgba[static_cast<std::size_t>(y) * width * 4 + i];
+            row[2 * i] = static_cast<png_byte>(v >> 8);
+            row[2 * i + 1] = static_cast<png_byte>(v & 0xFF);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 std::string Jpeg(int width, int height, std::uint32_t rgb) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};

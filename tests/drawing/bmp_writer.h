@@ -31,6 +31,8 @@ std::string BmpRle8(int width, int height, const std::vector<std::uint32_t>& pal
                     const std::vector<int>& rowIndex);
 // A PNG of 8-bit RGBA pixels (0xAARRGGBB) through libpng.
 std::string Png(int width, int height, const std::function<std::uint32_t(int, int)>& argb);
+// A PNG of 16-bit RGBA pixels (red, green, blue, alpha), row by row, with no gamma chunk.
+std::string Png16(int width, int height, const std::vector<std::uint16_t>& rgba);
 // A baseline JPEG of one colour (0xRRGGBB), quality 95, through libjpeg.
 std::string Jpeg(int width, int height, std::uint32_t rgb);
 

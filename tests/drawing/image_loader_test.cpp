@@ -92,6 +92,21 @@ TEST_F(ImageLoaderTest, PngAndJpegDecode) {
     EXPECT_EQ(Texel(24, 0), 0u);
 }
 
+TEST_F(ImageLoaderTest, SixteenBitPngWithoutGammaIsTakenAsSrgb) {
+    // Opaque greys and a faint red, as 16-bit samples: each decodes to its top byte, unchanged.
+    const std::vector<std::uint16_t> rgba = {
+        0x2020, 0x2020, 0x2020, 0xFFFF,  // dark grey
+        0x8080, 0x8080, 0x8080, 0xFFFF,  // middle grey
+        0xC0C0, 0x4040, 0x1010, 0xFFFF,  // a colour
+        0xFFFF, 0x0000, 0x0000, 0x0808,  // faint red
+    };
+    ASSERT_EQ(Load(Png16(4, 1, rgba), 4, 1), D3D_OK);
+    EXPECT_EQ(Texel(0, 0), 0xFF202020u);
+    EXPECT_EQ(Texel(1, 0), 0xFF808080u);
+    EXPECT_EQ(Texel(2, 0), 0xFFC04010u);
+    EXPECT_EQ(Texel(3, 0), 0x08FF0000u);
+}
+
 TEST_F(ImageLoaderTest, TheImageIsCroppedToASmallerTextureAndTheKeyIsTransparent) {
     ASSERT_EQ(Load(Bmp24(40, 30, Pattern), 16, 8, Distinct(3, 2)), D3D_OK);
     D3DSURFACE_DESC desc{};
@@ -124,6 +139,11 @@ TEST_F(ImageLoaderTest, BadFilesFailWithInvalidData) {
                                            D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &texture),
               D3DXERR_INVALIDDATA);
     EXPECT_EQ(Load(good, 8193, 8), D3DERR_INVALIDCALL);
+    ASSERT_TRUE(testsupport::MakeNamedPipe("pipe.bmp"));
+    EXPECT_EQ(D3DXCreateTextureFromFileExA(CXD3D::g_pDevice, "pipe.bmp", 8, 8, 0, 0,
+                                           D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+                                           D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &texture),
+              D3DXERR_INVALIDDATA);
 }
 
 TEST_F(ImageLoaderTest, ATruncatedBitmapLoadsTheRowsItHolds) {

@@ -26,6 +26,16 @@ TEST_F(SettingsTest, AMissingFileGivesTheDefaults) {
     EXPECT_EQ(g_TimerDisplay, 0);
 }
 
+TEST_F(SettingsTest, PipesInPlaceOfTheFilesAreTakenAsMissing) {
+    // A reader opening a pipe with no writer would wait for ever.
+    ASSERT_TRUE(testsupport::MakeNamedPipe("config.ini"));
+    ASSERT_TRUE(testsupport::MakeNamedPipe("option.ini"));
+    LoadSettings();
+    EXPECT_EQ(g_WindowSize, WINDOW_640X480);
+    EXPECT_EQ(g_KeyType, 0);
+    EXPECT_EQ(g_Record.highestStage, 1);
+}
+
 TEST_F(SettingsTest, ReadsWhatTheFileHoldsAndKeepsTheRest) {
     struct Case {
         std::string bytes;

@@ -1,6 +1,9 @@
 #include "game_core_fixture.h"
 
+#include <algorithm>
+
 #include "game/camera.h"
+#include "game/checkpoint.h"
 #include "game/kind_table.h"
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
@@ -23,6 +26,8 @@ void ResetGameGlobals() {
     g_RunSpeed = g_JumpSpeed = g_KnockbackVx = g_KnockbackVy = 0;
     g_BossMaxHp = g_BossHp = 0;
     g_CheckpointX = g_CheckpointY = 0;
+    for (auto* list : {g_ContainerBoxX, g_ContainerBoxY, g_LifeBoxX, g_LifeBoxY})
+        std::fill_n(list, REMEMBERED_BOX_COUNT, 0u);
     g_Stage = 0;
     g_Map = nullptr;
     g_MapWidth = g_MapHeight = 0;

@@ -270,6 +270,10 @@ TEST(MidiFileTest, WholeFileReadsIntoMemoryAndMissingFilesFail) {
     Midi_FreeWholeFile(bytes);
     EXPECT_EQ(bytes.bytes, nullptr);
     EXPECT_EQ(Midi_LoadWholeFile(folder.File("none.mid").c_str()).bytes, nullptr);
+    // A named pipe or a folder in the song's place is no file to read, and never waited on.
+    ASSERT_TRUE(testsupport::MakeNamedPipe(folder.File("pipe.mid")));
+    EXPECT_EQ(Midi_LoadWholeFile(folder.File("pipe.mid").c_str()).bytes, nullptr);
+    EXPECT_EQ(Midi_LoadWholeFile(folder.Path().c_str()).bytes, nullptr);
 }
 
 }  // namespace

@@ -90,6 +90,22 @@ TEST_F(DirectSoundTest, MonoAndEightBitFillBothChannelsExactly) {
         ASSERT_EQ(mix[2 * f], (static_cast<std::uint8_t>(eight.bytes[f]) - 128) * 256);
 }
 
+TEST_F(DirectSoundTest, TwoFullRangeSoundsClipInsteadOfWrapping) {
+    Pcm a = Noise(1, 16, 44100, 3000, 12);
+    Pcm b = Noise(1, 16, 44100, 3000, 13);
+    Make(a)->Play(0, 0, 0);
+    Make(b)->Play(0, 0, 0);
+    auto mix = platform::testing::MixAudio(3000);
+    int clipped = 0;
+    for (std::size_t f = 0; f < 3000; ++f) {
+        const int sum = Sample16(a, f, 0) + Sample16(b, f, 0);
+        const int expected = sum > 32767 ? 32767 : (sum < -32768 ? -32768 : sum);
+        ASSERT_EQ(mix[2 * f], expected) << f;
+        if (expected != sum) ++clipped;
+    }
+    EXPECT_GT(clipped, 100);  // the case that matters was there
+}
+
 TEST_F(DirectSoundTest, VolumeMinus600HalvesTheAmplitude) {
     Pcm tone = Ramp(1, 44100, 4000, 5);  // rises to 20000
     IDirectSoundBuffer* buffer = Make(tone);
@@ -152,7 +168,8 @@ TEST_F(DirectSoundTest, CursorsLoopingAndTwoPartLocks) {
     platform::testing::MixAudio(5000);  // one loop and 590 frames
     buffer->GetCurrentPosition(&play, &write);
     EXPECT_EQ(play, 590u * 4);
-    EXPECT_EQ(write, (590u + 441) * 4);
+    // Ahead by more than one mix chunk of 1024 frames, so a mix never reads what is written.
+    EXPECT_EQ(write, (590u + 1025) * 4);
 
     void *p1, *p2;
     DWORD b1, b2;

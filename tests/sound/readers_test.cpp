@@ -1,6 +1,8 @@
 // The WAV and Ogg Vorbis readers and the registry, on files made here.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -141,6 +143,60 @@ TEST(WaveReaderTest, MalformedFilesFailCleanly) {
     EXPECT_FALSE(reader.Open(folder.File("missing.wav").c_str()));
 }
 
+TEST(WaveReaderTest, DataSizesLeftByAPipeWriterRunToTheFileEnd) {
+    TempFolder folder;
+    Pcm pcm = Noise(2, 16, 22050, 100);  // 400 bytes
+    const std::string fmt = Chunk("fmt ", FmtPayload(2, 16, 22050));
+    for (std::uint32_t placeholder : {0x7FFFF000u, 0xFFFFFFFFu}) {
+        // RIFF and data sizes both left as placeholders, and a stray byte after the last frame.
+        std::string bytes =
+            "RIFF" + U32(placeholder) + "WAVE" + fmt + "data" + U32(placeholder) + pcm.bytes + "x";
+        std::string path = folder.File("piped.wav");
+        Write(path, bytes);
+        CWaveAudioFile reader;
+        ASSERT_TRUE(reader.Open(path.c_str())) << placeholder;
+        EXPECT_EQ(reader.GetDataSize(), 400u);
+        EXPECT_EQ(ReadAll(reader, -2, 1000), pcm.bytes);
+        reader.Close();
+    }
+}
+
+TEST(WaveReaderTest, ASeekNeverRunsPastTheDataIntoTheNextChunk) {
+    TempFolder folder;
+    Pcm pcm = Noise(1, 16, 8000, 800);  // 1600 bytes, 100 ms
+    std::string path = folder.File("tail.wav");
+    Write(path, Riff("WAVE", Chunk("fmt ", FmtPayload(1, 16, 8000)) + Chunk("data", pcm.bytes) +
+                                 Chunk("LIST", std::string(4000, 'L'))));
+    CWaveAudioFile reader;
+    ASSERT_TRUE(reader.Open(path.c_str()));
+    EXPECT_EQ(ReadAll(reader, 90, 4000), pcm.bytes.substr(1440));
+    EXPECT_EQ(ReadAll(reader, -1, 4000), "");
+    EXPECT_EQ(ReadAll(reader, 150, 4000), "");
+    EXPECT_EQ(ReadAll(reader, 100, 4000), "");
+    reader.Close();
+}
+
+TEST(ReaderTest, OnlyRegularFilesAreOpened) {
+    TempFolder folder;
+    const std::string pipe = folder.File("pipe");
+    ASSERT_TRUE(testsupport::MakeNamedPipe(pipe));
+    CWaveAudioFile wave;
+    COggAudioFile ogg;
+    for (CTIAudioFile* reader :
+         {static_cast<CTIAudioFile*>(&wave), static_cast<CTIAudioFile*>(&ogg)})
+        for (const std::string& path : {pipe, folder.Path(), std::string("/dev/zero")}) {
+            EXPECT_FALSE(reader->Open(path.c_str())) << path;
+            EXPECT_EQ(reader->GetFormat(), nullptr);
+            EXPECT_TRUE(reader->Close());
+        }
+}
+
+// What a reference decode of the Ogg file gives, as bytes.
+std::string DecodedOggBytes(const std::string& path) {
+    std::vector<std::int16_t> decoded = DecodeOgg(path);
+    return std::string(reinterpret_cast<const char*>(decoded.data()), decoded.size() * 2);
+}
+
 class OggReaderTest : public ::testing::Test {
 protected:
     TempFolder folder;
@@ -173,8 +229,7 @@ TEST_F(OggReaderTest, DescribesTheStream) {
 TEST_F(OggReaderTest, ReadsRestartsAndReportsTheEnd) {
     std::string path = folder.File("r.ogg");
     Write(path, MakeOgg(2, 44100, 0.3));
-    std::vector<std::int16_t> decoded = DecodeOgg(path);
-    std::string expected(reinterpret_cast<const char*>(decoded.data()), decoded.size() * 2);
+    const std::string expected = DecodedOggBytes(path);
     COggAudioFile reader;
     ASSERT_TRUE(reader.Open(path.c_str()));
     ASSERT_EQ(reader.GetDataSize(), expected.size());
@@ -187,6 +242,58 @@ TEST_F(OggReaderTest, ReadsRestartsAndReportsTheEnd) {
     EXPECT_EQ(first + rest.substr(0, bytes), expected);
     EXPECT_EQ(ReadAll(reader, -2, 400), expected.substr(0, 400));  // from the start again
     EXPECT_EQ(ReadAll(reader, 100, 400), expected.substr(17640, 400));
+    // Past the end: nothing, not the audio after the previous read.
+    ReadAll(reader, -2, 400);
+    EXPECT_EQ(ReadAll(reader, 5000, 400), "");
+    reader.Close();
+}
+
+TEST_F(OggReaderTest, ReadsOfSplitFramesOfSixChannelsJoinUp) {
+    std::string path = folder.File("six.ogg");
+    Write(path, MakeOgg(6, 22050, 0.2));
+    const std::string expected = DecodedOggBytes(path);
+    COggAudioFile reader;
+    ASSERT_TRUE(reader.Open(path.c_str()));
+    ASSERT_EQ(reader.GetFormat()->nBlockAlign, 12);
+    // Reads of 1000, 7 and 5 bytes (none a whole number of 12-byte frames) in turn.
+    std::string all;
+    const unsigned long sizes[] = {1000, 7, 5};
+    for (int i = 0; all.size() < expected.size(); ++i) {
+        const unsigned long size = sizes[i % 3];
+        std::string part(size, '\0');
+        unsigned long bytes = size;
+        const bool filled = reader.Read(i == 0 ? -2 : -1, part.data(), &bytes);
+        all += part.substr(0, bytes);
+        if (all.size() < expected.size()) {
+            ASSERT_TRUE(filled) << "read " << i;
+            ASSERT_EQ(bytes, size) << "read " << i;
+        }
+        if (bytes == 0) break;
+    }
+    EXPECT_EQ(all, expected);
+}
+
+TEST_F(OggReaderTest, JunkAfterTheLastPageIsIgnoredQuickly) {
+    std::string path = folder.File("junk.ogg");
+    std::string good = MakeOgg(2, 22050, 0.3);
+    Write(path, good);
+    const std::string expected = DecodedOggBytes(path);
+    // An interrupted copy: 64 MiB of zeros after the last page.
+    {
+        std::FILE* f = std::fopen(path.c_str(), "ab");
+        ASSERT_NE(f, nullptr);
+        std::vector<char> zeros(1 << 20, 0);
+        for (int i = 0; i < 64; ++i) std::fwrite(zeros.data(), 1, zeros.size(), f);
+        std::fclose(f);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    COggAudioFile reader;
+    ASSERT_TRUE(reader.Open(path.c_str()));
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 4.0);  // a search back through the zeros takes many times longer
+    EXPECT_EQ(reader.GetDataSize(), expected.size());
+    EXPECT_EQ(ReadAll(reader, -2, 1 << 20), expected);
     reader.Close();
 }
 

@@ -94,10 +94,10 @@ TEST_F(StreamTest, SeekToAFractionKeepsALoopingStreamGoing) {
     Run(3000);
     ASSERT_TRUE(gSound.SeekToTime(2, 2500));
     EXPECT_EQ(gSound.GetPlayingTimeByMSec(2), 2500u);
-    // The write cursor's 10 ms lead still holds the old audio; from there on the data
-    // continues at 2.5 s, across the end and around again.
+    // The write cursor's lead of one mix chunk still holds the old audio; from there on the
+    // data continues at 2.5 s, across the end and around again.
     auto mix = Run(40000);
-    EXPECT_EQ(ExpectContinues(mix, 0, 441, data, 44100 * 5 / 2), 44100u * 40 - 441);
+    EXPECT_EQ(ExpectContinues(mix, 0, 1025, data, 44100 * 5 / 2), 44100u * 40 - 1025);
 }
 
 TEST_F(StreamTest, PauseAndResumeContinueWhereTheStreamWas) {
@@ -114,6 +114,67 @@ TEST_F(StreamTest, PauseAndResumeContinueWhereTheStreamWas) {
     auto mix = Run(20000);
     EXPECT_EQ(ExpectContinues(mix, 0, 0, data, 44100 * 4), 44100u * 20);
     EXPECT_EQ(gSound.GetPlayingTimeByMSec(3), 24000u);
+}
+
+TEST_F(StreamTest, ALoopingStreamResumedOrSoughtNearItsEndPlaysOnFromThere) {
+    Pcm data = Noise(1, 16, 44100, 44100 * 12, 9);
+    Write(folder.File("near.wav"), MakeWav(data));
+    ASSERT_TRUE(gSound.Load(7, folder.File("near.wav").c_str(), true, nullptr));
+    gSound.Play(7, true);
+    Run(11000);
+    ASSERT_TRUE(gSound.Pause(7));
+    Run(500);
+    ASSERT_TRUE(gSound.Resume(7));
+    auto mix = Run(20000);
+    EXPECT_EQ(ExpectContinues(mix, 0, 0, data, 44100 * 11), 44100u * 20);
+
+    ASSERT_TRUE(gSound.SeekToTime(7, 10800));
+    mix = Run(20000);
+    EXPECT_EQ(ExpectContinues(mix, 0, 1025, data, 44100 * 108 / 10), 44100u * 20 - 1025);
+
+    // The playing time counts on across passes (30.8 s); a resume goes on within the data.
+    ASSERT_TRUE(gSound.Pause(7));
+    EXPECT_EQ(gSound.GetPlayingTimeByMSec(7), 30800u);
+    ASSERT_TRUE(gSound.Resume(7));
+    mix = Run(15000);
+    EXPECT_EQ(ExpectContinues(mix, 0, 0, data, 44100 * 68 / 10), 44100u * 15);
+}
+
+// Every sample of both channels of `mix` from frame `from` on is silent.
+void ExpectSilentFrom(const std::vector<std::int16_t>& mix, std::size_t from) {
+    for (std::size_t i = 2 * from; i < mix.size(); ++i)
+        if (mix[i] != 0) {
+            ADD_FAILURE() << "frame " << i / 2 << " is not silent";
+            return;
+        }
+}
+
+TEST_F(StreamTest, ANonLoopingStreamEndsInSilence) {
+    // Resumed after a pause, it plays to its end once.
+    Pcm data = Noise(1, 16, 44100, 44100 * 15, 10);
+    Write(folder.File("once15.wav"), MakeWav(data));
+    ASSERT_TRUE(gSound.Load(8, folder.File("once15.wav").c_str(), true, nullptr));
+    gSound.Play(8, false);
+    Run(4000);
+    ASSERT_TRUE(gSound.Pause(8));
+    Run(1000);
+    ASSERT_TRUE(gSound.Resume(8));
+    auto mix = Run(13000);
+    ExpectSilentFrom(mix, 44100 * 11);
+    mix.resize(2 * 44100 * 11);
+    EXPECT_EQ(ExpectContinues(mix, 0, 0, data, 44100 * 4), 44100u * 11);
+    EXPECT_FALSE(gSound.Pause(8));  // stopped at its end
+
+    // Its end falls between two services: what follows the data until the stop is silence,
+    // not the start of the data again.
+    Pcm odd = Noise(1, 16, 44100, 44100 * 1155 / 100, 11);
+    Write(folder.File("odd.wav"), MakeWav(odd));
+    ASSERT_TRUE(gSound.Load(9, folder.File("odd.wav").c_str(), true, nullptr));
+    gSound.Play(9, false);
+    mix = Run(12000);
+    ExpectSilentFrom(mix, odd.Frames());
+    mix.resize(2 * odd.Frames());
+    EXPECT_EQ(ExpectContinues(mix, 0, 0, odd, 0), odd.Frames());
 }
 
 TEST_F(StreamTest, ANonLoopingStreamStopsAtTheFirstServiceAfterItsEnd) {

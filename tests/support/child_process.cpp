@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "platform/end_signals.h"
 #include "platform/win32.h"
 #include "support/files.h"
 
@@ -19,6 +20,7 @@ ChildResult RunProgram(const std::string& folder, const std::function<void()>& p
     if (pid == 0) {
         alarm(static_cast<unsigned>(timeLimitSeconds));
         if (chdir(folder.c_str()) != 0) _exit(200);
+        platform::EndOnTerminationSignals();  // as the program's entry does
         if (prepare) prepare();
         char commandLine[] = "";
         int code = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,10 @@ bool LinkAssetFolders(const std::string& runFolder, const TempFolder& folder) {
         if (error) return false;
     }
     return true;
+}
+
+bool MakeNamedPipe(const std::string& path) {
+    return mkfifo(path.c_str(), 0600) == 0;
 }
 
 std::string ReadFile(const std::string& path) {

@@ -30,6 +30,8 @@ std::string ReadFile(const std::string& path);
 std::string PpmImage(const std::vector<std::uint32_t>& pixels, int width, int height);
 // The headless host's last presented picture, written as a PPM at `path`.
 void WriteLastFrame(const std::string& path);
+// A named pipe with no writer at `path`: a reader that opened it would wait for ever.
+bool MakeNamedPipe(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 // UTF-8 text as code page 932 bytes, as the program's literals are.
 std::string Cp932(const std::string& utf8);

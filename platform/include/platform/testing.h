@@ -104,6 +104,8 @@ struct MessageBoxRecord {
     UINT style;
 };
 // Answers are used in order; with none queued a box answers IDOK, or IDNO when it has a No.
+// A box given kNoAnswer waits until SIGTERM or SIGINT ends the program.
+constexpr int kNoAnswer = -1;
 void QueueMessageBoxAnswer(int answer);
 const std::vector<MessageBoxRecord>& MessageBoxes();
 

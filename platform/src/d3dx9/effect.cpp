@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/d3dx9.h"
+#include "platform/regular_file.h"
 
 HRESULT D3DXCreateEffectFromFileA(IDirect3DDevice9* device, LPCSTR file, const D3DXMACRO*,
                                   ID3DXInclude*, DWORD, ID3DXEffectPool*, ID3DXEffect** effect,
@@ -12,7 +13,7 @@ HRESULT D3DXCreateEffectFromFileA(IDirect3DDevice9* device, LPCSTR file, const D
     if (effect == nullptr) return D3DERR_INVALIDCALL;
     *effect = nullptr;
     if (device == nullptr || file == nullptr) return D3DERR_INVALIDCALL;
-    std::FILE* source = std::fopen(file, "rb");
+    std::FILE* source = platform::OpenRegularFileForRead(file);
     if (source == nullptr) return D3DXERR_INVALIDDATA;
     std::fclose(source);
     return D3DERR_NOTAVAILABLE;

@@ -20,6 +20,9 @@ DecodeResult DecodePng(const std::uint8_t* data, std::size_t size, ImageWriter& 
         return DecodeResult::InvalidData;
     }
     image.format = PNG_FORMAT_BGRA;
+    // 16-bit samples without a gamma chunk are sRGB like every other picture, not linear light
+    // (set after the header read, which clears the flags).
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     std::vector<std::uint32_t> pixels;
     try {
         pixels.resize(static_cast<std::size_t>(image.width) * image.height);

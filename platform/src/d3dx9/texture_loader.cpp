@@ -10,6 +10,7 @@
 #include "d3dx9/image_decoder.h"
 #include "host/faults.h"
 #include "platform/d3dx9.h"
+#include "platform/regular_file.h"
 
 namespace platform::d3dx9 {
 namespace {
@@ -20,7 +21,7 @@ constexpr long kMaxFileBytes = 512L * 1024 * 1024;
 enum class ReadResult { Ok, Unreadable, OutOfMemory };
 
 ReadResult ReadWholeFile(const char* name, std::vector<std::uint8_t>& bytes) {
-    std::FILE* file = std::fopen(name, "rb");
+    std::FILE* file = platform::OpenRegularFileForRead(name);
     if (file == nullptr) return ReadResult::Unreadable;
     ReadResult result = ReadResult::Unreadable;
     if (std::fseek(file, 0, SEEK_END) == 0) {

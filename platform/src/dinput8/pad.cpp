@@ -17,7 +17,7 @@ using testing::Fault;
 constexpr GUID kPadInstanceBase = {
     0x4C7A0000, 0x2B19, 0x4E6D, {0x9F, 0x03, 0x61, 0x5E, 0x2D, 0x7C, 0x40, 0x11}};
 constexpr int kMaxAxes = 8;
-constexpr int kMaxButtons = 32;
+[[maybe_unused]] constexpr int kMaxButtons = 32;
 constexpr int kMaxPovs = 4;
 constexpr DWORD kDevTypeGamepad = 0x15;
 constexpr DWORD kAttached = 0x1;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -41,7 +42,7 @@ bool OpenSdl(Output& out) {
     wanted.freq = kDeviceRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
-    wanted.samples = 1024;
+    wanted.samples = static_cast<Uint16>(kMixChunkFrames);
     wanted.callback = SdlCallback;
     SDL_AudioSpec obtained{};
     // No changes allowed: SDL converts to whatever the hardware wants.
@@ -69,9 +70,14 @@ void RunNullDevice(Output* out) {
         std::size_t frames = static_cast<std::size_t>(due - framesDone);
         framesDone = due;
         if (frames == 0) continue;
-        scratch.resize(frames * 2);
         guard.unlock();
-        Mixer::Get().Mix(scratch.data(), frames);
+        // A late wake-up mixes in chunks, so no mix reads past a buffer's write cursor.
+        while (frames > 0) {
+            const std::size_t part = std::min(frames, kMixChunkFrames);
+            scratch.resize(part * 2);
+            Mixer::Get().Mix(scratch.data(), part);
+            frames -= part;
+        }
         guard.lock();
     }
 }

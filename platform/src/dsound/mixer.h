@@ -10,6 +10,8 @@
 namespace platform::dsound {
 
 constexpr int kDeviceRate = 44100;
+// The most device frames one mix takes at a time (the SDL device's period, the null device's cap).
+constexpr std::size_t kMixChunkFrames = 1024;
 
 class Voice;
 

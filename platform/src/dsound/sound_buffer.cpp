@@ -134,7 +134,10 @@ HRESULT SecondaryBuffer::Stop() {
 }
 
 HRESULT SecondaryBuffer::Unlock(LPVOID part1, DWORD, LPVOID, DWORD) {
-    return part1 == nullptr ? DSERR_INVALIDPARAM : DS_OK;
+    if (part1 == nullptr) return DSERR_INVALIDPARAM;
+    // Taking the mixer's lock hands the bytes just written over to the audio thread.
+    std::lock_guard guard(Mixer::Get().Lock());
+    return DS_OK;
 }
 
 HRESULT PrimaryBuffer::GetCurrentPosition(DWORD* playCursor, DWORD* writeCursor) {

@@ -1,5 +1,6 @@
 #include "dsound/voice.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dsound/mixer.h"
@@ -28,13 +29,14 @@ std::uint32_t Voice::PlayCursor() const {
 }
 
 std::uint32_t Voice::WriteCursor() const {
-    if (!playing) return PlayCursor();
-    // About 10 ms ahead of the play cursor, as a sound card's mixing latency would be.
-    std::uint32_t lead = format_.nSamplesPerSec / 100;
-    if (lead == 0) lead = 1;
+    if (!playing || frames_ < 2) return PlayCursor();
+    // Past everything the next mix can read: one chunk of device frames at the buffer's rate,
+    // and the frame after it that the interpolation looks at.
+    const std::uint64_t chunk =
+        (static_cast<std::uint64_t>(kMixChunkFrames) * frequency + kDeviceRate - 1) / kDeviceRate;
+    const std::uint64_t lead = std::min<std::uint64_t>(chunk + 1, frames_ - 1);
     std::uint32_t frame = static_cast<std::uint32_t>(position_ >> 32);
-    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(frame) + lead) % frames_) *
-           format_.nBlockAlign;
+    return static_cast<std::uint32_t>((frame + lead) % frames_) * format_.nBlockAlign;
 }
 
 void Voice::SetPosition(std::uint32_t byteOffset) {

@@ -1,7 +1,10 @@
 // No window, no devices: everything the program shows is recorded, everything it reads is
 // scripted through platform/testing.h.
+#include <chrono>
 #include <functional>
+#include <thread>
 
+#include "host/end_request.h"
 #include "host/host.h"
 #include "host/test_state.h"
 
@@ -88,12 +91,16 @@ public:
 
     int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style) override {
         auto& s = testing_state::Get();
-        std::lock_guard guard(s.lock);
+        std::unique_lock guard(s.lock);
         s.messageBoxes.push_back({owner, text ? text : "", caption ? caption : "", style});
         if (!s.messageBoxAnswers.empty()) {
             int answer = s.messageBoxAnswers.front();
             s.messageBoxAnswers.pop_front();
-            return answer;
+            if (answer != testing::kNoAnswer) return answer;
+            // Left unanswered, like a user gone away: only an end request closes it.
+            guard.unlock();
+            while (!EndRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return EscapeAnswer(style);
         }
         UINT buttons = style & 0xF;
         return (buttons == MB_YESNOCANCEL || buttons == MB_YESNO) ? IDNO : IDOK;

@@ -2,14 +2,66 @@
 // stretched, full screen as a letterboxed desktop-sized window.
 #include <SDL.h>
 
-#include <cstring>
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "host/end_request.h"
 #include "host/host.h"
 #include "host/sdl_keys.h"
 #include "text/cp932.h"
 
 namespace platform::host {
 namespace {
+
+// One message box shown on a thread of its own, so that the program can stop waiting for it
+// when it is told to end.
+struct BoxCall {
+    std::string title, message;
+    SDL_MessageBoxButtonData buttons[3];
+    int count = 0;
+    Uint32 flags = 0;
+    SDL_Window* owner = nullptr;
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    int pressed = -1;
+    int status = 0;
+    pid_t thread = 0;
+};
+
+void ShowBoxOnThisThread(const std::shared_ptr<BoxCall>& call) {
+    {
+        std::lock_guard guard(call->lock);
+        call->thread = gettid();
+    }
+    SDL_MessageBoxData data{
+        call->flags,   call->owner, call->title.c_str(), call->message.c_str(), call->count,
+        call->buttons, nullptr};
+    int pressed = -1;
+    int status = SDL_ShowMessageBox(&data, &pressed);
+    std::lock_guard guard(call->lock);
+    call->pressed = pressed;
+    call->status = status;
+    call->done = true;
+    call->finished.notify_all();
+}
+
+// SDL shows a box through a helper process forked by the showing thread: end those.
+void EndBoxHelpers(pid_t thread) {
+    std::ifstream children("/proc/self/task/" + std::to_string(thread) + "/children");
+    long pid = 0;
+    while (children >> pid)
+        if (pid > 0) kill(static_cast<pid_t>(pid), SIGTERM);
+}
 
 class SdlHost final : public Host {
 public:
@@ -133,18 +185,31 @@ public:
                                     IDOK, "OK"};
                 break;
         }
-        Uint32 flags = (style & MB_ICONERROR) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-        SDL_MessageBoxData data{flags, window_, title.c_str(), message.c_str(),
-                                count, buttons, nullptr};
-        int pressed = 0;
-        if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+        if (EndRequested()) return EscapeAnswer(style);
+        auto call = std::make_shared<BoxCall>();
+        call->title = title;
+        call->message = message;
+        std::copy(buttons, buttons + count, call->buttons);
+        call->count = count;
+        call->flags = (style & MB_ICONERROR) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+        call->owner = window_;
+        std::thread(ShowBoxOnThisThread, call).detach();
+
+        std::unique_lock guard(call->lock);
+        while (!call->done && !EndRequested())
+            call->finished.wait_for(guard, std::chrono::milliseconds(20));
+        if (!call->done) {
+            // Told to end: the box goes away and counts as closed without a button.
+            if (call->thread != 0) EndBoxHelpers(call->thread);
+            call->finished.wait_for(guard, std::chrono::seconds(1), [&] { return call->done; });
+            return EscapeAnswer(style);
+        }
+        if (call->status != 0) {
             SDL_Log("%s: %s (%s)", title.c_str(), message.c_str(), SDL_GetError());
             return 0;  // as a box that could not be shown
         }
         // Closing the box without a button counts as its escape button.
-        if (pressed < 0)
-            return (style & 0xF) == MB_OK ? IDOK : ((style & 0xF) == MB_YESNO ? IDNO : IDCANCEL);
-        return pressed;
+        return call->pressed < 0 ? EscapeAnswer(style) : call->pressed;
     }
 
     DesktopMode Desktop() override {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/end_request.h"
 #include "host/faults.h"
 #include "host/host.h"
 #include "text/cp932.h"
@@ -60,6 +61,12 @@ constexpr int kFrameHeight = 2 + 3 + 1 + 19;
 void PumpHostEvents() {
     std::vector<host::EventType> events;
     host::Current().PollEvents(events);
+    // SIGTERM or SIGINT: the main window is closed as by its close box, once.
+    static bool endDelivered = false;
+    if (!endDelivered && host::EndRequested() && MainWindow() != nullptr) {
+        endDelivered = true;
+        events.push_back(host::EventType::Close);
+    }
     for (auto e : events) {
         HWND main = MainWindow();
         if (main == nullptr) continue;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/mmio.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ HMMIO mmioOpenA(LPSTR fileName, MMIOINFO* info, DWORD flags) {
         if (info != nullptr) info->wErrorRet = MMIOERR_FILENOTFOUND;
         return nullptr;
     }
-    std::FILE* file = std::fopen(fileName, "rb");
+    std::FILE* file = platform::OpenRegularFileForRead(fileName);
     if (file == nullptr) {
         if (info != nullptr) info->wErrorRet = MMIOERR_FILENOTFOUND;
         return nullptr;

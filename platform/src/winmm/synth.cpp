@@ -7,15 +7,10 @@
 
 #include "dsound/mixer.h"
 
-#if __has_include(<fluidsynth.h>)
 #include <fluidsynth.h>
-#define PLATFORM_HAVE_FLUIDSYNTH 1
-#endif
 
 namespace platform::winmm {
 namespace {
-
-#ifdef PLATFORM_HAVE_FLUIDSYNTH
 
 // Debian's General MIDI SoundFont (fluid-soundfont-gm) and its alternatives link.
 const char* const kDefaultSoundFonts[] = {
@@ -186,35 +181,6 @@ private:
     std::vector<float> left_, right_;
     std::size_t quietFrames_ = 0;  // mixer thread only
 };
-
-#else
-
-// Without FluidSynth the output is open and silent.
-class Synth {
-public:
-    static Synth& Get() {
-        static Synth* synth = new Synth;
-        return *synth;
-    }
-    void Attach() {}
-    void Detach() {}
-    void ShortMessage(DWORD) {}
-    void ControlChange(fluid_synth_t* synth, int channel, int controller, int value) {
-        constexpr int kAllSoundOff = 120, kAllNotesOff = 123;
-        // FluidSynth would move voices that All Sound Off has just cut back into their
-        // release, so All Notes Off on a channel silenced since its last note does nothing.
-        if (controller == kAllNotesOff && (silenced_ & (1u << channel)) != 0) return;
-        if (controller == kAllSoundOff) silenced_ |= 1u << channel;
-        fluid_synth_cc(synth, channel, controller, value);
-    }
-
-    void LongMessage(const std::uint8_t*, std::size_t) {}
-    void Reset() {}
-    bool HasSoundFont() { return false; }
-    void SetSoundFont(const std::string&) {}
-};
-
-#endif
 
 }  // namespace
 

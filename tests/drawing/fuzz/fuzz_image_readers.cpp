@@ -1,6 +1,6 @@
 // libFuzzer target: the bitmap reader and PNG probe on a file holding the input, and the
-// texture loader's decoders (BMP, PNG, JPEG) on the bytes, into a writer that checks every run
-// it is handed lies inside the image.
+// texture loader's decoders (BMP, PNG, JPEG) on the bytes, up to the loader's own size limit,
+// into a writer that checks every run it is handed lies inside the image.
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -36,7 +36,7 @@ public:
         for (int i = 0; i < count && x + i < 64; ++i)
             if (y < 64) texels_[y * 64 + x + i] = argb[i] == 0xFFFF00FFu ? 0 : argb[i];
     }
-    static constexpr int kMax = 1024;
+    static constexpr int kMax = platform::d3dx9::kMaxImageSize;  // the loader's own limit
 
 private:
     int width_ = 0, height_ = 0;
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckingWriter writer;
     platform::d3dx9::DecodeImage(data, size, writer, CheckingWriter::kMax);
 
-    const std::string path = testsupport::WriteFuzzInput("corvalt-fuzz-image", ".bmp", data, size);
+    const std::string path = testsupport::WriteFuzzInput("corvalt-fuzz-image", data, size);
     CBmp bmp;
     if (bmp.LoadBmp(path.c_str()) == 0) {
         long long width = bmp.GetWidth(), height = bmp.GetHeight();

@@ -8,7 +8,7 @@
 #include "support/fuzz_input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string path = testsupport::WriteFuzzInput("murmex-fuzz-ogg", ".ogg", data, size);
+    const std::string path = testsupport::WriteFuzzInput("murmex-fuzz-ogg", data, size);
     COggAudioFile reader;
     if (reader.Open(path.c_str())) {
         (void)reader.GetDataSize();

@@ -8,7 +8,7 @@
 #include "wave_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string path = testsupport::WriteFuzzInput("murmex-fuzz-wave", ".wav", data, size);
+    const std::string path = testsupport::WriteFuzzInput("murmex-fuzz-wave", data, size);
     CWaveAudioFile reader;
     if (reader.Open(path.c_str())) {
         std::vector<char> buffer(4096);

@@ -17,7 +17,7 @@ constexpr Anchor T = Anchor::TopLeft;
 const char* const kEnemyWeapon = "G>O g>o W>Y";
 const char* const kDarkBrother = "b>v B>V r>p R>P h>k s>t";
 const char* const kThrower = "b>R B>r r>y R>o";
-const char* const kHeavyThrower = "b>n B>N r>g R>G s>t";
+[[maybe_unused]] const char* const kHeavyThrower = "b>n B>N r>g R>G s>t";
 const char* const kOldMaster = "b>P B>p h>W r>y R>o";
 
 std::vector<Region> FixedRegions() {
