@@ -3,15 +3,16 @@
 #include "framework/graphics.h"
 #include "framework/random.h"
 #include "game/collision.h"
-#include "game/game_scene.h"
 #include "game/hooks.h"
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
 #include "game/objects/enemy_rules.h"
 #include "game/objects/enemy_throws.h"
-#include "game/objects/player.h"
+#include "game/objects/final_boss_parts.h"
 #include "game/sound_ids.h"
 #include "game/state.h"
+
+using namespace final_boss;
 
 namespace {
 
@@ -19,11 +20,6 @@ enum FinalBossState : std::uint16_t {
     FINAL_ASLEEP = 0,
     FINAL_FIGHTING = 1,
     FINAL_DEFEATED = 2,
-};
-
-enum FigureState : std::uint16_t {
-    FIGURE_ENTERING = 0,
-    FIGURE_WAITING = 1,
 };
 
 // Phase 1.
@@ -51,8 +47,6 @@ constexpr std::int16_t kSweepSpeed = 448;
 constexpr std::int32_t kHoverTop = 96;
 constexpr std::int32_t kSweepLeftTurn = 64;
 constexpr std::int32_t kSweepRightTurn = 256;
-constexpr std::int32_t kScreenCentre = 160;
-constexpr std::uint16_t kPhase2Smoke = 144;
 
 constexpr std::int32_t kPhase1ShotSpeeds[] = {640, 512};
 constexpr std::int32_t kAimedShotSpeed = 512;
@@ -71,23 +65,6 @@ constexpr std::uint16_t kCaltropHarmlessFrames = 30;
 constexpr std::uint16_t kCaltropGravity = 32;
 constexpr std::int16_t kCaltropRise = -128;
 
-// The defeated figure and the dropped piece.
-constexpr std::int16_t kFigureRise = -256;
-constexpr std::int16_t kFigureGravity = 16;
-constexpr std::uint16_t kFigureWait = 360;
-constexpr std::uint16_t kFigureFacesPlayer = 210;
-constexpr std::uint16_t kFigureLooksAround[] = {300, 320, 340, 360};
-constexpr std::int16_t kPieceSpeed = 256;
-constexpr std::int16_t kPieceGravity = 12;
-constexpr std::uint16_t kPieceBurst = 120;
-constexpr std::uint16_t kPieceSteady = 60;
-// Below this screen y a falling figure or piece has dropped into a pit and will never land.
-constexpr std::int32_t kBelowScreen = 272;
-
-std::uint16_t Px(std::uint32_t fixed) {
-    return static_cast<std::uint16_t>(fixed >> 8);
-}
-
 bool InView(std::int32_t x, std::int32_t y) {
     return x >= -32 && x <= 352 && y >= -32 && y <= 272;
 }
@@ -101,36 +78,11 @@ bool WakeTest(const CObject* b) {
     return InView(fromCamera(b->x, g_CameraX), fromCamera(b->y, g_CameraY));
 }
 
-std::int16_t TowardFacing(const CObject* b, std::int16_t speed) {
-    return static_cast<std::int16_t>(b->facing == 0 ? speed : -speed);
-}
-
-bool FeetInSolid(const CObject* o) {
-    return IsSolidTile(Px(o->nextX), static_cast<std::uint16_t>(Px(o->nextY) - 1));
-}
-
-void Move(CObject* o) {
-    MoveBySpeed(o->nextY, o->vy);
-    MoveBySpeed(o->nextX, o->vx);
-}
-
-void DrawFrame(const CObject* o, int srcX, int srcY, int width, int height, int flip) {
-    g_Graphics.effect.DrawSprite(TEX_UNITS, o->screenX - width / 2, o->screenY - height, srcX, srcY,
-                                 width, height, flip);
-}
-
 // The defeat smoke: the bosses' 32 x 32 frames stretched over the big body.
 void DrawSmoke(const CObject* b) {
     const int srcX = b->timer % 24 < 12 ? 336 : 304;
     g_Graphics.effect.DrawSpriteScaled(TEX_UNITS, b->screenX - 32, b->screenY - 64, 64, 64, srcX,
                                        160, 32, 32, 0);
-}
-
-void PrepareSprite(CObject* o, std::uint16_t width, std::uint16_t height) {
-    if (o->spriteReady != 0) return;
-    o->spriteWidth = width;
-    o->spriteHeight = height;
-    o->spriteReady = 1;
 }
 
 // ---- Phase 1 ----
@@ -361,65 +313,40 @@ void Phase2Fighting(CObject* b) {
     g_BossHp = static_cast<std::int16_t>(b->hp / 2);
 }
 
-CObject* LivePlayer(const CObject* b) {
-    CObject* p = b->link;
-    if (LiveRecord(p) == nullptr || p->kind != KIND_PLAYER) return nullptr;
-    return p;
-}
-
-// The player walks over to the fallen boss once it stands on the ground, alive.
-void HandOverPlayer(CObject* b) {
-    CObject* p = LivePlayer(b);
-    if (p == nullptr || p->update == UpdatePlayerEnding) return;
-    if (p->hp <= 0 || p->deathTimer != 0 || p->airState != 0) return;
-    p->update = UpdatePlayerEnding;
-    p->draw = DrawPlayerEnding;
-    p->link = b;
-}
-
-void DropPiece(const CObject* b) {
-    CObject* piece = SpawnObject(Px(b->x), Px(b->y), KIND_DROPPED_PIECE);
-    if (piece == nullptr) return;
-    piece->airState = 1;
-    piece->vy = kFigureRise;
-    // It flies toward the screen's centre.
-    piece->facing = b->screenX < kScreenCentre ? 0 : 1;
-    piece->vx = TowardFacing(piece, kPieceSpeed);
-}
-
-// The defeated phase runs its whole smoke; the handover only lets the player walk meanwhile.
-void Phase2Defeated(CObject* b) {
-    b->timer += 1;
-    g_BossHp = -1;
-    HandOverPlayer(b);
-    if (b->timer <= kPhase2Smoke) return;
-    b->update = UpdateFinalBossDefeated;
-    b->draw = DrawFinalBossDefeated;
-    b->state = FIGURE_ENTERING;
-    b->timer = 0;
-    b->vy = kFigureRise;
-    b->spriteReady = 0;
-    b->airState = 1;
-    UpdateFinalBossDefeated(b);
-    DropPiece(b);
-}
-
-// Falls with gravity until its feet find rock; one that drops out under the screen (a pit) has
-// nowhere to land, and counts as down so that the game still moves on.
-void FallToGround(CObject* o, std::int16_t gravity) {
-    if (o->airState == 0) return;
-    AddFallSpeed(o->vy, gravity);
-    if (FeetInSolid(o)) {
-        LiftOutOfFloor(o);
-        o->vx = o->vy = 0;
-        o->airState = 0;
-    } else if (o->screenY > kBelowScreen) {
-        o->vx = o->vy = 0;
-        o->airState = 0;
-    }
-}
-
 }  // namespace
+
+namespace final_boss {
+
+std::uint16_t Px(std::uint32_t fixed) {
+    return static_cast<std::uint16_t>(fixed >> 8);
+}
+
+std::int16_t TowardFacing(const CObject* b, std::int16_t speed) {
+    return static_cast<std::int16_t>(b->facing == 0 ? speed : -speed);
+}
+
+bool FeetInSolid(const CObject* o) {
+    return IsSolidTile(Px(o->nextX), static_cast<std::uint16_t>(Px(o->nextY) - 1));
+}
+
+void Move(CObject* o) {
+    MoveBySpeed(o->nextY, o->vy);
+    MoveBySpeed(o->nextX, o->vx);
+}
+
+void DrawFrame(const CObject* o, int srcX, int srcY, int width, int height, int flip) {
+    g_Graphics.effect.DrawSprite(TEX_UNITS, o->screenX - width / 2, o->screenY - height, srcX, srcY,
+                                 width, height, flip);
+}
+
+void PrepareSprite(CObject* o, std::uint16_t width, std::uint16_t height) {
+    if (o->spriteReady != 0) return;
+    o->spriteWidth = width;
+    o->spriteHeight = height;
+    o->spriteReady = 1;
+}
+
+}  // namespace final_boss
 
 bool IsFinalBossMinion(const CObject* o) {
     const CObject* boss = LiveRecord(o->link2);
@@ -459,30 +386,10 @@ void UpdateFinalBossPhase2(CObject* b) {
             Phase2Fighting(b);
             break;
         case FINAL_DEFEATED:
-            Phase2Defeated(b);
+            UpdateSmoke(b);
             break;
         default:
             break;
-    }
-}
-
-void UpdateFinalBossDefeated(CObject* b) {
-    g_EndingMode = 1;
-    Move(b);
-    g_BossHp = -1;
-    if (b->state == FIGURE_ENTERING) {
-        b->timer = 0;
-        b->state = FIGURE_WAITING;
-    }
-    if (b->airState != 0) {
-        FallToGround(b, kFigureGravity);
-        return;
-    }
-    b->timer += 1;
-    if (b->timer > kFigureWait) {
-        StopAllSounds();
-        PlaySe(nullptr, SE_GOAL);
-        SetAllClear();
     }
 }
 
@@ -508,44 +415,4 @@ void DrawFinalBossPhase2(CObject* b) {
     const int lowerX = b->animCounter % 8 < 4 ? 64 : 0;
     g_Graphics.effect.DrawSprite(TEX_UNITS, left, b->screenY - 32, lowerX, 416, 64, 32, b->facing);
     if (EnemyAnimates()) b->animCounter += 1;
-}
-
-void DrawFinalBossDefeated(CObject* b) {
-    PrepareSprite(b, 32, 32);
-    const bool standing = b->airState == 0 && b->timer >= kFigureFacesPlayer;
-    if (standing && b->timer == kFigureFacesPlayer) {
-        const CObject* p = LiveRecord(b->link);
-        if (p != nullptr) b->facing = p->screenX < b->screenX ? 1 : 0;
-    }
-    if (standing) {
-        for (std::uint16_t turn : kFigureLooksAround)
-            if (b->timer == turn) b->facing ^= 1;
-    }
-    DrawFrame(b, standing ? 0 : 224, 288, 32, 32, b->facing);
-}
-
-void UpdateDroppedPiece(CObject* o) {
-    Move(o);
-    if (o->airState != 0) {
-        AddFallSpeed(o->vy, kPieceGravity);
-        if (FeetInSolid(o)) {
-            LiftOutOfFloor(o);
-            o->vx = o->vy = 0;
-            o->airState = 0;
-        } else if (o->screenY > kBelowScreen) {
-            FreeObject(o);  // lost in a pit
-        }
-        return;
-    }
-    o->timer += 1;
-    if (o->timer <= kPieceBurst) return;
-    PlaySe(nullptr, SE_BEAT);
-    SpawnObject(Px(o->nextX), Px(o->nextY), KIND_BIG_HIT_SPARK);
-    FreeObject(o);
-}
-
-void DrawDroppedPiece(CObject* o) {
-    PrepareSprite(o, 32, 16);
-    if (o->timer > kPieceSteady && o->timer % 4 >= 2) return;
-    DrawFrame(o, 96, 240, 32, 16, o->facing);
 }
