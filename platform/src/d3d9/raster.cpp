@@ -118,7 +118,16 @@ int AddressIndex(int i, int size, DWORD mode) {
 // far outside, which the addressing mode then handles.
 int TexelIndex(double texels) {
     if (!(texels > -1e9 && texels < 1e9)) return -1000000000;
-    return static_cast<int>(std::floor(texels));
+    int whole = static_cast<int>(texels);  // toward zero; one less below zero
+    return texels < whole ? whole - 1 : whole;
+}
+
+// A coordinate in 1/256 pixel, rounded half away from zero (as llround), for |pixels| below
+// the small range, without a call into the maths library.
+std::int64_t Snap(float pixels) {
+    double scaled = static_cast<double>(pixels) * kSubpixel;  // exact
+    auto whole = static_cast<std::int64_t>(std::fabs(scaled) + 0.5);
+    return scaled < 0 ? -whole : whole;
 }
 
 class Rasteriser {
@@ -191,7 +200,7 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
     Point p[4];
     for (int i = 0; i < 4; ++i) {
         if (!(std::fabs(v[i].x) < kSmallRange && std::fabs(v[i].y) < kSmallRange)) return false;
-        p[i] = Point{std::llround(v[i].x * kSubpixel), std::llround(v[i].y * kSubpixel)};
+        p[i] = Point{Snap(v[i].x), Snap(v[i].y)};
     }
     if (p[0].x != p[2].x || p[1].x != p[3].x || p[0].y != p[1].y || p[2].y != p[3].y) return false;
     if (p[0].x == p[1].x || p[0].y == p[2].y) return true;  // nothing to cover
