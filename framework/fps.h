@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "framework/base.h"
+#include "platform/win32.h"
 
 class CXFps : public CBase {
 public:
@@ -21,6 +22,12 @@ public:
     std::int64_t now;
     std::int64_t last;
     std::int64_t period;
+    // The last part of each wait, spun on the counter after the timer's sleep; a sleep may
+    // wake this much late. Measured with bench/pacer_bench.
+    std::int64_t spinMicroseconds = 300;
+
+private:
+    HANDLE timer = nullptr;  // null: sleeps in whole milliseconds
 };
 
 extern CXFps g_Fps;
