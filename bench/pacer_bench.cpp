@@ -63,7 +63,7 @@ void Measure(const char* name, std::int64_t spinMicroseconds, int frames) {
 int main(int argc, char** argv) {
     int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 240;
     Measure("pure spin", 1'000'000, frames);
-    for (std::int64_t margin : {0, 100, 200, 300, 500, 1000}) {
+    for (std::int64_t margin : {0, 100, 150, 200, 300, 500}) {
         char name[32];
         std::snprintf(name, sizeof name, "spin %lld us", static_cast<long long>(margin));
         Measure(name, margin, frames);

@@ -24,7 +24,7 @@ public:
     std::int64_t period;
     // The last part of each wait, spun on the counter after the timer's sleep; a sleep may
     // wake this much late. Measured with bench/pacer_bench.
-    std::int64_t spinMicroseconds = 300;
+    std::int64_t spinMicroseconds = 200;
 
 private:
     HANDLE timer = nullptr;  // null: sleeps in whole milliseconds

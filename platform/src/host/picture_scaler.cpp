@@ -3,7 +3,28 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::host {
+namespace {
+
+// Each pixel twice: the usual 640x480 window.
+void Double(const std::uint32_t* source, int width, std::uint32_t* to) {
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= width; x += 4) {
+        __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * x), _mm_unpacklo_epi32(four, four));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * x + 4),
+                         _mm_unpackhi_epi32(four, four));
+    }
+#endif
+    for (; x < width; ++x) to[2 * x] = to[2 * x + 1] = source[x];
+}
+
+}  // namespace
 
 void PictureScaler::Plan(int width, int height, int outWidth, int outHeight) {
     if (width == width_ && height == height_ && outWidth == outWidth_ && outHeight == outHeight_)
@@ -59,7 +80,14 @@ void PictureScaler::Scale(const std::uint32_t* picture, int width, int height, s
         }
         const std::uint32_t* source = picture + static_cast<size_t>(rows_[y]) * width;
         std::uint32_t* to = line + left_;
-        for (int x = 0; x < shownWidth_; ++x) to[x] = source[columns_[x]];
+        if (shownWidth_ == 2 * width) {
+            Double(source, width, to);
+        } else if (shownWidth_ % width == 0) {
+            const int scale = shownWidth_ / width;
+            for (int x = 0; x < width; ++x, to += scale) std::fill(to, to + scale, source[x]);
+        } else {
+            for (int x = 0; x < shownWidth_; ++x) to[x] = source[columns_[x]];
+        }
     }
 }
 
