@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -30,6 +31,7 @@ constexpr int kWarmUp = 150;    // past the stage's first fade
 
 int g_framesPerPhase = 1200;
 std::vector<double> g_normal, g_full;
+double g_startUp = 0, g_stageStart = 0;  // longest frames, microseconds
 Clock::time_point g_last;
 
 // The buttons of a player who runs right, jumps every second and throws now and then.
@@ -65,7 +67,12 @@ void OnFrame(int frame) {
         g_RunTime = 0;
         g_Scene = SCENE_GAME;
     }
+    if (frame == 1) g_startUp = micros;  // from the entry to the first picture
+    if (frame > kStartFrame && frame <= kWarmUp) g_stageStart = std::max(g_stageStart, micros);
     if (frame > kWarmUp && frame <= normalEnd) g_normal.push_back(micros);
+    // The warm-up's frames ran unpaced, much faster than the game's: give work that the
+    // program does beside the frames in their time (decoding music) the time it would have.
+    if (frame == kWarmUp) std::this_thread::sleep_for(std::chrono::milliseconds(500));
     if (frame > normalEnd + 1 && frame <= fullEnd) g_full.push_back(micros);
     if (frame >= kStartFrame && frame < fullEnd) Play(frame);
     if (frame >= normalEnd && frame < fullEnd) FillPool();
@@ -103,15 +110,14 @@ int main(int argc, char** argv) {
     }
     if (chdir(folder.Path().c_str()) != 0) return 1;
     api::Reset();
-    // A virtual clock of one tick a millisecond: the pacer's wait is a sleep and a few counter
-    // reads, so the times are those of the frame's own work.
-    api::SetCounterFrequency(1000);
     api::QueueMessageBoxAnswer(IDNO);
     api::SetFrameHook(OnFrame);
     g_last = Clock::now();
     char commandLine[] = "";
     int result = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
     api::SetFrameHook(nullptr);
+    std::printf("start-up to the first picture %8.1f ms\n", g_startUp / 1000);
+    std::printf("longest frame of the stage start %8.1f ms\n", g_stageStart / 1000);
     Report("stage 1", g_normal);
     Report("full pool", g_full);
     return result;
