@@ -40,7 +40,7 @@ struct Sheet {
     std::vector<std::uint32_t> texels;
 };
 
-enum { kBackground, kTiles, kUnits, kFont, kMask, kSheetCount };
+enum { kBackground, kTiles, kUnits, kFont, kMask, kGround, kFigures, kSheetCount };
 
 std::vector<Sheet> MakeSheets() {
     std::vector<Sheet> sheets(kSheetCount);
@@ -59,6 +59,12 @@ std::vector<Sheet> MakeSheets() {
     make(kUnits, 512, keyed);
     make(kFont, 256, keyed);
     make(kMask, 512, [](int, int) { return 0xFFFFFFFFu; });
+    // As the game's sheets are drawn: ground tiles opaque, figures keyed around their shape.
+    make(kGround, 1024, [](int x, int y) { return 0xFF000000u | (x * 0x0301u + y * 0x050000u); });
+    make(kFigures, 512, [](int x, int y) {
+        int dx = x % 32 - 16, dy = y % 32 - 16;
+        return dx * dx + dy * dy > 13 * 13 ? 0u : 0xFF000000u | (x * 0x0503u + y * 0x030100u);
+    });
     return sheets;
 }
 
@@ -80,16 +86,20 @@ std::vector<Quad> MakeDrawList() {
     return list;
 }
 
-// A frame of play: the stage background, 11x8 map tiles over the lower part, 40 sprites
-// (some mirrored, some half-transparent), the status display's icons and digits.
+// A frame of play: the stage background, three rows of ground and ten platform tiles from a
+// handful of tile kinds, 40 keyed figures (some mirrored, some half-transparent), the status
+// display's icons and digits.
 std::vector<Quad> MakePlayList() {
     std::vector<Quad> list;
     list.push_back({kBackground, 0, 0, 320, 240, 64, 0, 320, 240, false, 0xFFFFFFFF});
-    for (int i = 0; i < 88; ++i)
-        list.push_back({kTiles, (i % 11) * 32 - 12, 240 - (i / 11) * 32 - 20, 32, 32,
-                        (i * 13 % 32) * 32, (i * 7 % 8) * 32, 32, 32, false, 0xFFFFFFFF});
+    for (int i = 0; i < 33; ++i)
+        list.push_back({kGround, (i % 11) * 32 - 12, 240 - (i / 11) * 32 - 20, 32, 32, (i % 3) * 32,
+                        (i / 11) * 32, 32, 32, false, 0xFFFFFFFF});
+    for (int i = 0; i < 10; ++i)
+        list.push_back({kGround, 40 + i * 24 % 240, 90 + (i % 3) * 30, 32, 32, 96, 0, 32, 32, false,
+                        0xFFFFFFFF});
     for (int i = 0; i < 40; ++i)
-        list.push_back({kUnits, (i * 71) % 300, 40 + (i * 37) % 170, 32, 32, (i % 16) * 32,
+        list.push_back({kFigures, (i * 71) % 300, 40 + (i * 37) % 170, 32, 32, (i % 16) * 32,
                         (i / 16) * 32, 32, 32, i % 3 == 1, i % 5 == 4 ? 0x80FFFFFFu : 0xFFFFFFFFu});
     for (int i = 0; i < 16; ++i)
         list.push_back({kFont, 4 + (i % 8) * 16, 4 + (i / 8) * 16, 16, 16, (i % 16) * 16, 32, 16,

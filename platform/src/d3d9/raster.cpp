@@ -259,15 +259,28 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
     // With the usual stage (texel x colour) texture rows go straight to the blend, which
     // applies the colour on the way.
     std::uint32_t tint = modulate_ ? color : 0xFFFFFFFFu;
+    // The texture row of each screen row; with one texel a pixel, all inside the texture, the
+    // rows step by one from the first.
+    auto textureRow = [&](int y) {
+        double vy = v[0].v + dvdy * (y - y0);
+        return AddressIndex(TexelIndex(vy * texture_.height), texture_.height, states_.addressV);
+    };
+    int rowStep = 0, firstRow = 0;
+    if (hasTexture_) {
+        double vstep = dvdy * texture_.height;
+        int rows = lastY - firstY;
+        firstRow = textureRow(firstY);
+        if ((vstep == 1.0 || vstep == -1.0) && firstRow >= 0 &&
+            textureRow(lastY) == firstRow + (vstep > 0 ? rows : -rows) &&
+            firstRow + (vstep > 0 ? rows : -rows) >= 0)
+            rowStep = vstep > 0 ? 1 : -1;
+    }
     // Rows that do not depend on the texture (no texture, or outside it) are the same each time.
     int constantRow = -1;  // 0: untextured, 1: border
     for (int y = firstY; y <= lastY; ++y) {
         std::uint32_t* out = target_.pixels + static_cast<size_t>(y) * target_.width + firstX;
         int ty = 0;
-        if (hasTexture_) {
-            double vy = v[0].v + dvdy * (y - y0);
-            ty = AddressIndex(TexelIndex(vy * texture_.height), texture_.height, states_.addressV);
-        }
+        if (hasTexture_) ty = rowStep != 0 ? firstRow + (y - firstY) * rowStep : textureRow(y);
         int kind = !hasTexture_ ? 0 : ty < 0 ? 1 : -1;
         if (kind >= 0) {
             if (constantRow != kind) {
