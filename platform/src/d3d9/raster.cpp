@@ -293,6 +293,14 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
         }
         const std::uint32_t* source = texture_.texels + static_cast<size_t>(ty) * texture_.width;
         constantRow = -1;
+        if (rowStep != 0 && y < lastY && (forwards || backwards)) {
+            // Rows of a sheet lie far apart: ask for the next one while this one blends.
+            const std::uint32_t* next = source + rowStep * texture_.width + columns[0];
+            const std::uint32_t* end = next + (forwards ? count - 1 : 1 - count);
+            for (const std::uint32_t* p = std::min(next, end); p <= std::max(next, end); p += 16)
+                __builtin_prefetch(p);
+            __builtin_prefetch(std::max(next, end));
+        }
         if (forwards && modulate_) {
             BlendSpan(out, source + columns[0], count, states_, tint);
             continue;
