@@ -33,11 +33,15 @@ protected:
     }
 
     void Start(const XDisplay& x) {
+        const std::string suppressions = folder_.File("lsan.supp");
+        testsupport::WriteFile(suppressions, windowtest::kSystemLibraryLeaks);
         program_ = fork();
         if (program_ == 0) {
             if (chdir(folder_.Path().c_str()) != 0) _exit(126);
             setenv("DISPLAY", x.Name().c_str(), 1);
             unsetenv("SDL_VIDEODRIVER");
+            // Only read by a program built with the sanitizers.
+            setenv("LSAN_OPTIONS", ("suppressions=" + suppressions).c_str(), 1);
             execl(CORVALT_RUN_DIR "/Corvalt", "Corvalt", static_cast<char*>(nullptr));
             _exit(127);
         }

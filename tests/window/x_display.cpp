@@ -12,6 +12,11 @@
 #include <set>
 #include <sstream>
 
+// Read by LeakSanitizer when this binary is built with it; SDL's video opens D-Bus here too.
+extern "C" const char* __lsan_default_suppressions() {
+    return windowtest::kSystemLibraryLeaks;
+}
+
 namespace windowtest {
 
 XDisplay::XDisplay() {

@@ -30,6 +30,10 @@ private:
     std::string why_;
 };
 
+// LeakSanitizer suppressions for what the system's libraries under SDL keep until exit (the
+// D-Bus connection), for a run of the program built with the sanitizers.
+constexpr const char* kSystemLibraryLeaks = "leak:libdbus-1.so\n";
+
 struct Capture {
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, row by row
