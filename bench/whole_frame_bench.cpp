@@ -26,12 +26,13 @@ namespace {
 namespace api = platform::testing;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kStartFrame = 2;  // the title shows; the stage starts as GAME START would
-constexpr int kWarmUp = 150;    // past the stage's first fade
+constexpr int kStartFrame = 2;     // the title shows; the stage starts as GAME START would
+constexpr int kWarmUp = 150;       // past the stage's first fade
+constexpr int kTitleFrames = 150;  // back on the title before it is left
 
 int g_framesPerPhase = 1200;
 std::vector<double> g_normal, g_full;
-double g_startUp = 0, g_stageStart = 0;  // longest frames, microseconds
+double g_startUp = 0, g_stageStart = 0, g_titleReturn = 0;  // longest frames, microseconds
 Clock::time_point g_last;
 
 // The buttons of a player who runs right, jumps every second and throws now and then.
@@ -81,8 +82,10 @@ void OnFrame(int frame) {
         for (int key : {DIK_RIGHT, DIK_LEFT, DIK_X, DIK_Z}) api::SetKey(key, false);
         api::SetKey(DIK_ESCAPE, true);
     }
-    if (frame == fullEnd + 1 || frame == fullEnd + 6) api::SetKey(DIK_ESCAPE, false);
-    if (frame == fullEnd + 5) api::SetKey(DIK_ESCAPE, true);
+    if (frame > fullEnd && frame < fullEnd + kTitleFrames)
+        g_titleReturn = std::max(g_titleReturn, micros);
+    if (frame == fullEnd + 1 || frame == fullEnd + kTitleFrames + 1) api::SetKey(DIK_ESCAPE, false);
+    if (frame == fullEnd + kTitleFrames) api::SetKey(DIK_ESCAPE, true);
     g_last = Clock::now();
 }
 
@@ -118,6 +121,7 @@ int main(int argc, char** argv) {
     api::SetFrameHook(nullptr);
     std::printf("start-up to the first picture %8.1f ms\n", g_startUp / 1000);
     std::printf("longest frame of the stage start %8.1f ms\n", g_stageStart / 1000);
+    std::printf("longest frame back to the title %8.1f ms\n", g_titleReturn / 1000);
     Report("stage 1", g_normal);
     Report("full pool", g_full);
     return result;
