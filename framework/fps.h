@@ -10,6 +10,8 @@ class CXFps : public CBase {
 public:
     CXFps();
     ~CXFps() override;
+    CXFps(const CXFps&) = delete;  // owns its timer
+    CXFps& operator=(const CXFps&) = delete;
     void Destroy() override;
 
     void SetFps(double rate);
