@@ -17,6 +17,11 @@ enum SlotState { SLOT_STOPPED = 0, SLOT_PAUSED = 1, SLOT_PLAYING = 2 };
 
 class CSoundSlot {
 public:
+    CSoundSlot() = default;
+    // A program that ends without shutting the library down must not leave a worker behind.
+    ~CSoundSlot() { StopDecoding(); }
+    CSoundSlot(const CSoundSlot&) = delete;
+    CSoundSlot& operator=(const CSoundSlot&) = delete;
     bool Load(const char* file, IDirectSound* device);
     bool Unload();
     void Release();  // closes and frees the reader and releases the buffer, if any
