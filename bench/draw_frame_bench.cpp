@@ -257,6 +257,9 @@ public:
                 SDL_RenderCopy(renderer_, texture, &source, &dest);
         }
         SDL_RenderPresent(renderer_);
+        // As our device's present hands its picture over by a copy, so does this one.
+        const auto* pixels = static_cast<const std::uint32_t*>(target_->pixels);
+        presented_.assign(pixels, pixels + static_cast<size_t>(target_->pitch / 4) * kHeight);
     }
 
     std::vector<std::uint32_t> Picture() const {
@@ -273,6 +276,7 @@ private:
     SDL_Surface* target_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::vector<SDL_Texture*> textures_;
+    std::vector<std::uint32_t> presented_;
 };
 
 // SDL truncates where Direct3D rounds: its modulation, its premultiplication by alpha and its
