@@ -134,7 +134,10 @@ HRESULT SecondaryBuffer::Stop() {
 }
 
 HRESULT SecondaryBuffer::Unlock(LPVOID part1, DWORD, LPVOID, DWORD) {
-    return part1 == nullptr ? DSERR_INVALIDPARAM : DS_OK;
+    if (part1 == nullptr) return DSERR_INVALIDPARAM;
+    // Hands the written bytes over: the mixer reads them only after taking the same lock.
+    std::lock_guard guard(Mixer::Get().Lock());
+    return DS_OK;
 }
 
 HRESULT PrimaryBuffer::GetCurrentPosition(DWORD* playCursor, DWORD* writeCursor) {
