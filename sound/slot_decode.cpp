@@ -25,6 +25,11 @@ bool CSoundSlot::StartDecoding() {
     buffer->Unlock(part1, bytes1, part2, 0);
     decodedBytes = 0;
     decodeCancelled = false;
+    // What playing would wait for anyway (a sound effect) is decoded here, without a thread.
+    if (bufferBytes <= AverageBytesPerSecond()) {
+        Decode();
+        return true;
+    }
     decoder = std::thread([this] { Decode(); });
     return true;
 }
