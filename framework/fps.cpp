@@ -19,9 +19,13 @@ CXFps::CXFps() : targetFps(60.0), measuredFps(0.0), now(0), period(0) {
     QueryPerformanceFrequency(&value);
     frequency = value.QuadPart;
     last = Counter();
+    timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                   TIMER_ALL_ACCESS);
 }
 
-CXFps::~CXFps() {}
+CXFps::~CXFps() {
+    if (timer != nullptr) CloseHandle(timer);
+}
 
 void CXFps::Destroy() {
     timeEndPeriod(1);
@@ -37,14 +41,25 @@ void CXFps::SetFps(double rate) {
 double CXFps::Wait() {
     Sleep(0);
     std::int64_t elapsed;
+    const std::int64_t spin = spinMicroseconds * frequency / 1'000'000;
     for (;;) {
         now = Counter();
         elapsed = now - last;
         if (elapsed > period) break;
-        // Sleep through most of what is left instead of spinning on the counter; only the
-        // last millisecond or two is spun, so the deadline is still kept to the tick.
-        std::int64_t leftMs = (period - elapsed) * 1000 / frequency;
-        if (leftMs >= 2) Sleep(static_cast<DWORD>(leftMs - 1));
+        // Sleep to shortly before the deadline instead of spinning on the counter; only the
+        // last moment is spun, so the deadline is still kept to the tick.
+        std::int64_t sleepTicks = period - elapsed - spin;
+        if (sleepTicks <= 0) continue;
+        LARGE_INTEGER due;
+        due.QuadPart = -(sleepTicks / frequency * 10'000'000 +
+                         sleepTicks % frequency * 10'000'000 / frequency);
+        if (timer != nullptr && due.QuadPart < 0 &&
+            SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
+            WaitForSingleObject(timer, INFINITE);
+            continue;
+        }
+        std::int64_t sleepMs = sleepTicks * 1000 / frequency;
+        if (sleepMs >= 1) Sleep(static_cast<DWORD>(sleepMs));
     }
     measuredFps = static_cast<double>(frequency) / static_cast<double>(elapsed) + 0.5;
     last = now;

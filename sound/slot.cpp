@@ -1,5 +1,6 @@
 #include "slot.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "registry.h"
@@ -38,6 +39,8 @@ unsigned long CSoundSlot::ReadInto(long position, void* to, unsigned long bytes)
 }
 
 void CSoundSlot::Release() {
+    StopDecoding();
+    loadedFile.clear();
     if (reader != nullptr) {
         reader->Close();
         delete reader;
@@ -52,6 +55,16 @@ void CSoundSlot::Release() {
 bool CSoundSlot::Load(const char* file, IDirectSound* device) {
     if (device == nullptr) return false;
     pausedPlayCursor = 0;
+    if (!stream && SameFileLoaded(file)) {
+        // As a fresh buffer of it would be: stopped, at the start, at full volume.
+        buffer->Stop();
+        buffer->SetCurrentPosition(0);
+        buffer->SetVolume(DSBVOLUME_MAX);
+        buffer->SetPan(DSBPAN_CENTER);
+        buffer->SetFrequency(DSBFREQUENCY_ORIGINAL);
+        state = SLOT_STOPPED;
+        return true;
+    }
     Release();
 
     reader = g_AudioFormatRegistry.CreateReader(ExtensionOf(file));
@@ -88,10 +101,11 @@ bool CSoundSlot::Load(const char* file, IDirectSound* device) {
     dataBytes = data > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<u32>(data);
     durationMs = static_cast<u32>(static_cast<unsigned long long>(dataBytes) * 1000 /
                                   format->nAvgBytesPerSec);
-    if (!FillFromStart()) {
+    if (stream ? !FillFromStart() : !StartDecoding()) {
         Release();
         return false;
     }
+    if (!stream) loadedFile = FileIdentity(file);
     return true;
 }
 
@@ -103,6 +117,7 @@ bool CSoundSlot::Unload() {
 
 void CSoundSlot::Start(u32 priority) {
     if (midi || buffer == nullptr) return;
+    if (!stream) WaitForDecoding(AverageBytesPerSecond());
     state = SLOT_PLAYING;
     writeOffset = 0;
     lastWriteCursor = 0;
@@ -136,6 +151,7 @@ bool CSoundSlot::Resume() {
         RefillAt(pausedMs);
         startTime = timeGetTime() - pausedMs;
     } else {
+        WaitForDecoding(pausedPlayCursor + AverageBytesPerSecond());
         buffer->SetCurrentPosition(pausedPlayCursor);
     }
     buffer->Play(0, playPriority, loop || stream ? DSBPLAY_LOOPING : 0);
@@ -163,7 +179,11 @@ bool CSoundSlot::SeekToTime(u32 ms) {
     } else {
         unsigned long long position =
             static_cast<unsigned long long>(AverageBytesPerSecond()) * (ms / 1000);
-        if (position <= 0xFFFFFFFFull) buffer->SetCurrentPosition(static_cast<DWORD>(position));
+        if (position <= 0xFFFFFFFFull) {
+            WaitForDecoding(static_cast<u32>(
+                std::min<unsigned long long>(position + AverageBytesPerSecond(), 0xFFFFFFFFull)));
+            buffer->SetCurrentPosition(static_cast<DWORD>(position));
+        }
     }
     return true;
 }

@@ -2,7 +2,10 @@
 // sound, or a ten-second ring for a stream), or a mark that a MIDI song has its number.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <string>
+#include <thread>
 
 #include "audio_file.h"
 #include "platform/directsound.h"
@@ -14,6 +17,11 @@ enum SlotState { SLOT_STOPPED = 0, SLOT_PAUSED = 1, SLOT_PLAYING = 2 };
 
 class CSoundSlot {
 public:
+    CSoundSlot() = default;
+    // A program that ends without shutting the library down must not leave a worker behind.
+    ~CSoundSlot() { StopDecoding(); }
+    CSoundSlot(const CSoundSlot&) = delete;
+    CSoundSlot& operator=(const CSoundSlot&) = delete;
     bool Load(const char* file, IDirectSound* device);
     bool Unload();
     void Release();  // closes and frees the reader and releases the buffer, if any
@@ -52,6 +60,21 @@ public:
     IDirectSoundBuffer* buffer = nullptr;
 
 private:
+    // A whole sound is decoded on a worker, from the start, ahead of the play cursor; starting
+    // it waits only for its first stretch.
+    bool StartDecoding();
+    void Decode();
+    void WaitForDecoding(u32 bytes);
+    void StopDecoding();
+    // The same file loaded again into the slot that holds it is not decoded again.
+    bool SameFileLoaded(const char* file) const;
+    static std::string FileIdentity(const char* file);
+
+    std::thread decoder;
+    std::atomic<u32> decodedBytes{0};
+    std::atomic<bool> decodeCancelled{false};
+    std::string loadedFile;  // identity of the whole sound in the buffer; empty: none
+
     u32 AverageBytesPerSecond() const;
     u32 BlockAlign() const;
     unsigned long ReadInto(long position, void* to, unsigned long bytes);

@@ -63,6 +63,8 @@ TEST_F(FpsTest, WaitsBySleepingNotBySpinning) {
     std::int64_t spunTicks = (fps.last - start) - sleptTicks;
     EXPECT_GE(sleptTicks, fps.period * 3 / 4);
     EXPECT_LT(spunTicks, fps.period / 4);
+    // Only the margin is spun (the sleep's tally drops the part of a millisecond).
+    EXPECT_LE(spunTicks, fps.spinMicroseconds * 3'579'545 / 1'000'000 + 3'580);
 }
 
 }  // namespace

@@ -165,6 +165,8 @@ inline bool operator==(const GUID& a, const GUID& b) {
 #define MUTEX_ALL_ACCESS 0x001F0001
 #define ERROR_ALREADY_EXISTS 183L
 #define ERROR_FILE_NOT_FOUND 2L
+#define ERROR_INVALID_HANDLE 6L
+#define ERROR_INVALID_PARAMETER 87L
 #define INFINITE 0xFFFFFFFF
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
@@ -254,6 +256,18 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 void Sleep(DWORD milliseconds);
 void OutputDebugStringA(LPCSTR text);
+// Waitable timers: relative due times (negative, in 100 ns units) only, no period or callback.
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#define TIMER_ALL_ACCESS 0x001F0003
+#define INFINITE 0xFFFFFFFF
+#define WAIT_OBJECT_0 0x00000000
+#define WAIT_TIMEOUT 0x00000102
+#define WAIT_FAILED 0xFFFFFFFF
+HANDLE CreateWaitableTimerExW(SECURITY_ATTRIBUTES* attributes, const wchar_t* name, DWORD flags,
+                              DWORD access);
+BOOL SetWaitableTimer(HANDLE timer, const LARGE_INTEGER* dueTime, LONG period, void* completion,
+                      void* argument, BOOL resume);
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 
 // The program's entry, defined by the program; the platform's main() calls it.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "d3d9/raster_spans.h"
 #include "host/faults.h"
 #include "host/host.h"
 
@@ -13,7 +14,9 @@ Surface::Surface(Device* device, bool depth) : device_(device), depth_(depth) {
     device_->AddRef();
 }
 
-Surface::~Surface() { device_->Release(); }
+Surface::~Surface() {
+    device_->Release();
+}
 
 HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) {
     if (desc == nullptr) return D3DERR_INVALIDCALL;
@@ -36,7 +39,9 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD) {
     return D3D_OK;
 }
 
-HRESULT Surface::UnlockRect() { return D3D_OK; }
+HRESULT Surface::UnlockRect() {
+    return D3D_OK;
+}
 
 Device::Device(D3DDEVTYPE type, const D3DPRESENT_PARAMETERS& params, const D3DCAPS9& caps)
     : type_(type), caps_(caps), params_(params) {
@@ -74,9 +79,11 @@ void Device::Allocate(const D3DPRESENT_PARAMETERS& params) {
     width_ = params.BackBufferWidth > 0 ? static_cast<int>(params.BackBufferWidth) : 320;
     height_ = params.BackBufferHeight > 0 ? static_cast<int>(params.BackBufferHeight) : 240;
     backBuffer_.assign(static_cast<size_t>(width_) * height_, 0xFF000000u);
-    depthBuffer_.assign(params.EnableAutoDepthStencil ? backBuffer_.size() : 0, 1.0f);
-    viewport_ = D3DVIEWPORT9{0, 0, static_cast<DWORD>(width_), static_cast<DWORD>(height_), 0.0f,
-                             1.0f};
+    hasDepth_ = params.EnableAutoDepthStencil != FALSE;
+    depthValue_ = 1.0f;
+    depthBuffer_.clear();
+    viewport_ =
+        D3DVIEWPORT9{0, 0, static_cast<DWORD>(width_), static_cast<DWORD>(height_), 0.0f, 1.0f};
 }
 
 HRESULT Device::GetDeviceCaps(D3DCAPS9* caps) {
@@ -85,8 +92,7 @@ HRESULT Device::GetDeviceCaps(D3DCAPS9* caps) {
     return D3D_OK;
 }
 
-HRESULT Device::Clear(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR color, float z,
-                      DWORD) {
+HRESULT Device::Clear(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD) {
     if (count > 0 && rects == nullptr) return D3DERR_INVALIDCALL;
     RECT whole{0, 0, width_, height_};
     DWORD n = count == 0 ? 1 : count;
@@ -95,16 +101,40 @@ HRESULT Device::Clear(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR colo
         int left = std::clamp<int>(r.left, 0, width_), right = std::clamp<int>(r.right, 0, width_);
         int top = std::clamp<int>(r.top, 0, height_),
             bottom = std::clamp<int>(r.bottom, 0, height_);
-        for (int y = top; y < bottom; ++y) {
-            size_t row = static_cast<size_t>(y) * width_;
-            if (flags & D3DCLEAR_TARGET)
-                std::fill(backBuffer_.begin() + row + left, backBuffer_.begin() + row + right,
-                          color);
-            if ((flags & D3DCLEAR_ZBUFFER) && !depthBuffer_.empty())
-                std::fill(depthBuffer_.begin() + row + left, depthBuffer_.begin() + row + right, z);
-        }
+        if (left >= right || top >= bottom) continue;
+        if (flags & D3DCLEAR_TARGET) FillRect(left, top, right, bottom, color);
+        if ((flags & D3DCLEAR_ZBUFFER) && hasDepth_) ClearDepth(left, top, right, bottom, z);
     }
     return D3D_OK;
+}
+
+void Device::FillRect(int left, int top, int right, int bottom, std::uint32_t color) {
+    std::uint32_t* pixels = backBuffer_.data();
+    // Whole rows are one run.
+    if (left == 0 && right == width_) {
+        raster::FillPixels(pixels + static_cast<size_t>(top) * width_,
+                           static_cast<size_t>(bottom - top) * width_, color);
+        return;
+    }
+    for (int y = top; y < bottom; ++y)
+        raster::FillPixels(pixels + static_cast<size_t>(y) * width_ + left,
+                           static_cast<size_t>(right - left), color);
+}
+
+void Device::ClearDepth(int left, int top, int right, int bottom, float z) {
+    if (left == 0 && top == 0 && right == width_ && bottom == height_) {
+        depthValue_ = z;
+        depthBuffer_.clear();
+        return;
+    }
+    if (depthBuffer_.empty()) {
+        if (z == depthValue_) return;
+        depthBuffer_.assign(backBuffer_.size(), depthValue_);
+    }
+    for (int y = top; y < bottom; ++y) {
+        auto row = depthBuffer_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+        std::fill(row + left, row + right, z);
+    }
 }
 
 HRESULT Device::BeginScene() {
@@ -134,7 +164,9 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* params) {
     return D3D_OK;
 }
 
-HRESULT Device::TestCooperativeLevel() { return D3D_OK; }
+HRESULT Device::TestCooperativeLevel() {
+    return D3D_OK;
+}
 
 HRESULT Device::GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE,
                               IDirect3DSurface9** surface) {
@@ -146,7 +178,7 @@ HRESULT Device::GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE,
 
 HRESULT Device::GetDepthStencilSurface(IDirect3DSurface9** surface) {
     if (surface == nullptr) return D3DERR_INVALIDCALL;
-    if (depthBuffer_.empty()) {
+    if (!hasDepth_) {
         *surface = nullptr;
         return D3DERR_NOTFOUND;
     }
@@ -220,6 +252,8 @@ HRESULT Device::SetLight(DWORD, const D3DLIGHT9* light) {
     return light ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
-HRESULT Device::LightEnable(DWORD, BOOL) { return D3D_OK; }
+HRESULT Device::LightEnable(DWORD, BOOL) {
+    return D3D_OK;
+}
 
 }  // namespace platform::d3d9

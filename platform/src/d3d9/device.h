@@ -72,6 +72,8 @@ public:
 
 private:
     void Allocate(const D3DPRESENT_PARAMETERS& params);
+    void FillRect(int left, int top, int right, int bottom, std::uint32_t color);
+    void ClearDepth(int left, int top, int right, int bottom, float z);
 
     D3DDEVTYPE type_;
     D3DCAPS9 caps_;
@@ -79,6 +81,10 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> backBuffer_;
+    // Nothing draws with a depth test, so the depth buffer is one value for every pixel until
+    // a clear of part of it makes it uneven; only then is it held pixel by pixel.
+    bool hasDepth_ = false;
+    float depthValue_ = 1.0f;
     std::vector<float> depthBuffer_;
     bool inScene_ = false;
     std::array<DWORD, 256> renderStates_{};

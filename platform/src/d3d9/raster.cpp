@@ -118,7 +118,16 @@ int AddressIndex(int i, int size, DWORD mode) {
 // far outside, which the addressing mode then handles.
 int TexelIndex(double texels) {
     if (!(texels > -1e9 && texels < 1e9)) return -1000000000;
-    return static_cast<int>(std::floor(texels));
+    int whole = static_cast<int>(texels);  // toward zero; one less below zero
+    return texels < whole ? whole - 1 : whole;
+}
+
+// A coordinate in 1/256 pixel, rounded half away from zero (as llround), for |pixels| below
+// the small range, without a call into the maths library.
+std::int64_t Snap(float pixels) {
+    double scaled = static_cast<double>(pixels) * kSubpixel;  // exact
+    auto whole = static_cast<std::int64_t>(std::fabs(scaled) + 0.5);
+    return scaled < 0 ? -whole : whole;
 }
 
 class Rasteriser {
@@ -191,7 +200,7 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
     Point p[4];
     for (int i = 0; i < 4; ++i) {
         if (!(std::fabs(v[i].x) < kSmallRange && std::fabs(v[i].y) < kSmallRange)) return false;
-        p[i] = Point{std::llround(v[i].x * kSubpixel), std::llround(v[i].y * kSubpixel)};
+        p[i] = Point{Snap(v[i].x), Snap(v[i].y)};
     }
     if (p[0].x != p[2].x || p[1].x != p[3].x || p[0].y != p[1].y || p[2].y != p[3].y) return false;
     if (p[0].x == p[1].x || p[0].y == p[2].y) return true;  // nothing to cover
@@ -250,15 +259,28 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
     // With the usual stage (texel x colour) texture rows go straight to the blend, which
     // applies the colour on the way.
     std::uint32_t tint = modulate_ ? color : 0xFFFFFFFFu;
+    // The texture row of each screen row; with one texel a pixel, all inside the texture, the
+    // rows step by one from the first.
+    auto textureRow = [&](int y) {
+        double vy = v[0].v + dvdy * (y - y0);
+        return AddressIndex(TexelIndex(vy * texture_.height), texture_.height, states_.addressV);
+    };
+    int rowStep = 0, firstRow = 0;
+    if (hasTexture_) {
+        double vstep = dvdy * texture_.height;
+        int rows = lastY - firstY;
+        firstRow = textureRow(firstY);
+        if ((vstep == 1.0 || vstep == -1.0) && firstRow >= 0 &&
+            textureRow(lastY) == firstRow + (vstep > 0 ? rows : -rows) &&
+            firstRow + (vstep > 0 ? rows : -rows) >= 0)
+            rowStep = vstep > 0 ? 1 : -1;
+    }
     // Rows that do not depend on the texture (no texture, or outside it) are the same each time.
     int constantRow = -1;  // 0: untextured, 1: border
     for (int y = firstY; y <= lastY; ++y) {
         std::uint32_t* out = target_.pixels + static_cast<size_t>(y) * target_.width + firstX;
         int ty = 0;
-        if (hasTexture_) {
-            double vy = v[0].v + dvdy * (y - y0);
-            ty = AddressIndex(TexelIndex(vy * texture_.height), texture_.height, states_.addressV);
-        }
+        if (hasTexture_) ty = rowStep != 0 ? firstRow + (y - firstY) * rowStep : textureRow(y);
         int kind = !hasTexture_ ? 0 : ty < 0 ? 1 : -1;
         if (kind >= 0) {
             if (constantRow != kind) {
@@ -271,6 +293,14 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
         }
         const std::uint32_t* source = texture_.texels + static_cast<size_t>(ty) * texture_.width;
         constantRow = -1;
+        if (rowStep != 0 && y < lastY && (forwards || backwards)) {
+            // Rows of a sheet lie far apart: ask for the next one while this one blends.
+            const std::uint32_t* next = source + rowStep * texture_.width + columns[0];
+            const std::uint32_t* end = next + (forwards ? count - 1 : 1 - count);
+            for (const std::uint32_t* p = std::min(next, end); p <= std::max(next, end); p += 16)
+                __builtin_prefetch(p);
+            __builtin_prefetch(std::max(next, end));
+        }
         if (forwards && modulate_) {
             BlendSpan(out, source + columns[0], count, states_, tint);
             continue;

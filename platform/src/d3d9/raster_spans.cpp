@@ -140,76 +140,107 @@ std::uint32_t BlendOne(std::uint32_t src, std::uint32_t dst) {
     return out;
 }
 
-// Blends a run; with Tint each source pixel is first multiplied by `color` (the stage's
-// modulate with a constant vertex colour), in registers.
-template <Kernel K, bool Tint>
-void BlendRun(std::uint32_t* target, const std::uint32_t* source, int count, std::uint32_t color) {
-    int i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i tint = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
-    const __m128i white = _mm_set1_epi32(-1);
-    // White texels tinted are the tint itself, whose share of the blend is the same for every
-    // pixel (a coloured overlay over a white mask): only the target's share is left to compute.
-    const __m128i tintWide = _mm_unpacklo_epi64(tint, tint);
-    const __m128i tintAlpha = AlphaLanes(tintWide);
-    const __m128i tintShare =
-        K == Kernel::Alpha || K == Kernel::Add ? Mul255x8(tintWide, tintAlpha) : zero;
-    const __m128i targetShare = _mm_sub_epi16(_mm_set1_epi16(255), tintAlpha);
-    for (; i + 4 <= count; i += 4) {
-        __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+// Four pixels of a run: `source` blended into `target` (each first multiplied by the tint when
+// Tint is set).
+template <Kernel K, bool Tint>
+class FourPixels {
+public:
+    explicit FourPixels(std::uint32_t color)
+        : tint_(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), _mm_setzero_si128())) {
+        // White texels tinted are the tint itself, whose share of the blend is the same for
+        // every pixel (a coloured overlay over a white mask): only the target's share is left.
+        const __m128i tintWide = _mm_unpacklo_epi64(tint_, tint_);
+        const __m128i tintAlpha = AlphaLanes(tintWide);
+        tintShare_ = K == Kernel::Alpha || K == Kernel::Add ? Mul255x8(tintWide, tintAlpha)
+                                                            : _mm_setzero_si128();
+        targetShare_ = _mm_sub_epi16(_mm_set1_epi16(255), tintAlpha);
+    }
+
+    void operator()(std::uint32_t* target, const std::uint32_t* source) const {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
+        auto* out = reinterpret_cast<__m128i*>(target);
         if constexpr (Tint && (K == Kernel::Alpha || K == Kernel::Add)) {
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, white)) == 0xFFFF) {
-                __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, _mm_set1_epi32(-1))) == 0xFFFF) {
+                __m128i dst = _mm_loadu_si128(out);
                 __m128i dLo = _mm_unpacklo_epi8(dst, zero), dHi = _mm_unpackhi_epi8(dst, zero);
                 if constexpr (K == Kernel::Alpha) {
-                    dLo = Mul255x8(dLo, targetShare);
-                    dHi = Mul255x8(dHi, targetShare);
+                    dLo = Mul255x8(dLo, targetShare_);
+                    dHi = Mul255x8(dHi, targetShare_);
                 }
-                __m128i out =
-                    _mm_packus_epi16(_mm_add_epi16(tintShare, dLo), _mm_add_epi16(tintShare, dHi));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), out);
-                continue;
+                _mm_storeu_si128(out, _mm_packus_epi16(_mm_add_epi16(tintShare_, dLo),
+                                                       _mm_add_epi16(tintShare_, dHi)));
+                return;
             }
         }
         if constexpr (Tint) {
-            __m128i lo = Mul255x8(_mm_unpacklo_epi8(src, zero), tint);
-            __m128i hi = Mul255x8(_mm_unpackhi_epi8(src, zero), tint);
+            __m128i lo = Mul255x8(_mm_unpacklo_epi8(src, zero), tint_);
+            __m128i hi = Mul255x8(_mm_unpackhi_epi8(src, zero), tint_);
             src = _mm_packus_epi16(lo, hi);
         }
         if constexpr (K == Kernel::Copy) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), src);
-            continue;
+            _mm_storeu_si128(out, src);
+            return;
         }
         __m128i alpha = _mm_and_si128(src, alphaMask);
         __m128i clear = _mm_cmpeq_epi32(alpha, zero);
-        if constexpr (K == Kernel::Add) {
-            // Fully transparent sources add nothing.
-            if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
-        }
-        __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i));
+        int clearMask = _mm_movemask_epi8(clear);
+        // Fully transparent sources change nothing.
+        if constexpr (K == Kernel::Add || K == Kernel::Alpha)
+            if (clearMask == 0xFFFF) return;
         if constexpr (K == Kernel::Alpha) {
             // Fully opaque sources replace the target and fully transparent ones keep it, so
             // four pixels that are each one or the other (keyed sprites) are a selection.
             __m128i opaque = _mm_cmpeq_epi32(alpha, alphaMask);
-            if (_mm_movemask_epi8(_mm_or_si128(opaque, clear)) == 0xFFFF) {
-                __m128i chosen =
-                    _mm_or_si128(_mm_and_si128(opaque, src), _mm_andnot_si128(opaque, dst));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), chosen);
-                continue;
+            int opaqueMask = _mm_movemask_epi8(opaque);
+            if (opaqueMask == 0xFFFF) {
+                _mm_storeu_si128(out, src);
+                return;
+            }
+            if ((opaqueMask | clearMask) == 0xFFFF) {
+                __m128i dst = _mm_loadu_si128(out);
+                _mm_storeu_si128(
+                    out, _mm_or_si128(_mm_and_si128(opaque, src), _mm_andnot_si128(opaque, dst)));
+                return;
             }
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), BlendFour<K>(src, dst));
+        _mm_storeu_si128(out, BlendFour<K>(src, _mm_loadu_si128(out)));
     }
+
+private:
+    __m128i tint_, tintShare_, targetShare_;
+};
 #endif
-    for (; i < count; ++i) {
+
+// Blends a run; with Tint each source pixel is first multiplied by `color` (the stage's
+// modulate with a constant vertex colour), in registers.
+template <Kernel K, bool Tint>
+void BlendRun(std::uint32_t* target, const std::uint32_t* source, int count, std::uint32_t color) {
+#if defined(__SSE2__)
+    const FourPixels<K, Tint> four(color);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) four(target + i, source + i);
+    if (i < count) {
+        // The last one to three pixels go through the same four-pixel step, padded with
+        // transparent black that nobody sees.
+        int left = count - i;
+        alignas(16) std::uint32_t src[4] = {0, 0, 0, 0}, dst[4] = {0, 0, 0, 0};
+        std::memcpy(src, source + i, static_cast<size_t>(left) * 4);
+        std::memcpy(dst, target + i, static_cast<size_t>(left) * 4);
+        four(dst, src);
+        std::memcpy(target + i, dst, static_cast<size_t>(left) * 4);
+    }
+#else
+    for (int i = 0; i < count; ++i) {
         std::uint32_t src = Tint ? ModulatePixel(source[i], color) : source[i];
         if constexpr (K == Kernel::Copy)
             target[i] = src;
         else
             target[i] = BlendOne<K>(src, target[i]);
     }
+#endif
 }
 
 template <Kernel K>
@@ -222,6 +253,22 @@ void BlendRunTinted(std::uint32_t* target, const std::uint32_t* source, int coun
 }
 
 }  // namespace
+
+void FillPixels(std::uint32_t* pixels, std::size_t count, std::uint32_t color) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(color));
+    for (; i + 16 <= count; i += 16) {
+        auto* out = reinterpret_cast<__m128i*>(pixels + i);
+        _mm_storeu_si128(out, four);
+        _mm_storeu_si128(out + 1, four);
+        _mm_storeu_si128(out + 2, four);
+        _mm_storeu_si128(out + 3, four);
+    }
+    for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), four);
+#endif
+    for (; i < count; ++i) pixels[i] = color;
+}
 
 void ModulateSpan(std::uint32_t* pixels, int count, std::uint32_t color) {
     if (color == 0xFFFFFFFFu) return;

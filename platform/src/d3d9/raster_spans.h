@@ -1,11 +1,15 @@
 // Span operations of the rasteriser: colour modulation and blending of a run of pixels.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "d3d9/raster.h"
 
 namespace platform::d3d9::raster {
+
+// Sets `count` pixels to `color`.
+void FillPixels(std::uint32_t* pixels, std::size_t count, std::uint32_t color);
 
 // Each channel of every pixel times the same channel of `color` (the texture stage's modulate
 // with a constant vertex colour).

@@ -1,5 +1,6 @@
 // The real desktop through SDL2: one window whose client area shows the 320x240 picture
-// stretched, full screen as a letterboxed desktop-sized window.
+// stretched, full screen as a letterboxed desktop-sized window. The picture is made on the
+// CPU, so it goes straight into the window's own surface: no GPU renderer, no GL threads.
 #include <SDL.h>
 
 #include <signal.h>
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -16,6 +18,7 @@
 
 #include "host/end_request.h"
 #include "host/host.h"
+#include "host/picture_scaler.h"
 #include "host/sdl_keys.h"
 #include "text/cp932.h"
 
@@ -80,11 +83,7 @@ public:
     }
 
     void DestroyWindow() override {
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
-        texture_ = nullptr;
-        renderer_ = nullptr;
         window_ = nullptr;
     }
 
@@ -105,12 +104,28 @@ public:
     }
 
     void Present(const std::uint32_t* argb, int width, int height) override {
-        if (!window_ || !EnsureRenderer(width, height)) return;
-        SDL_UpdateTexture(texture_, nullptr, argb, width * 4);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        if (!window_) return;
+        // The window's surface follows its size (full screen, a resize); SDL keeps it until then.
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr || SDL_LockSurface(surface) != 0) return;
+        const SDL_PixelFormat* format = surface->format;
+        if (format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u &&
+            format->Gmask == 0x0000FF00u && format->Bmask == 0x000000FFu) {
+            scaler_.Scale(argb, width, height, static_cast<std::uint32_t*>(surface->pixels),
+                          surface->pitch / 4, surface->w, surface->h);
+            SDL_UnlockSurface(surface);
+        } else {
+            // Another layout: scale in ours, then let SDL convert.
+            SDL_UnlockSurface(surface);
+            converted_.resize(static_cast<size_t>(surface->w) * surface->h);
+            scaler_.Scale(argb, width, height, converted_.data(), surface->w, surface->w,
+                          surface->h);
+            SDL_LockSurface(surface);
+            SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, converted_.data(),
+                              surface->w * 4, format->format, surface->pixels, surface->pitch);
+            SDL_UnlockSurface(surface);
+        }
+        SDL_UpdateWindowSurface(window_);
     }
 
     void PollEvents(std::vector<EventType>& events) override {
@@ -393,45 +408,44 @@ private:
     bool InitVideo() {
         if (videoReady_) return true;
         if (videoFailed_) return false;
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            SDL_Log("SDL video: %s", SDL_GetError());
+            SDL_Log("Corvalt needs a desktop session (X11 or Wayland): %s", SDL_GetError());
             videoFailed_ = true;
             return false;
         }
+        // Without a display SDL falls back to drivers that show nothing; a player would see a
+        // program running with no window. Only a test or a user who asks for one gets them.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (driver != nullptr && IsInvisibleDriver(driver) &&
+            (asked == nullptr || std::strstr(asked, driver) == nullptr)) {
+            SDL_Log(
+                "Corvalt needs a desktop session (X11 or Wayland): no display was found "
+                "(only the '%s' video driver started)",
+                driver);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            videoFailed_ = true;
+            return false;
+        }
+        // X11 takes the picture as it is (shared memory); SDL would otherwise put an OpenGL
+        // renderer, with its threads, between the two only to copy it.
+        if (driver != nullptr && std::strcmp(driver, "x11") == 0)
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         videoReady_ = true;
         return true;
     }
 
-    bool EnsureRenderer(int width, int height) {
-        if (!renderer_) {
-            // The frame pacer keeps the rate; waiting for the vertical blank as well would
-            // make the two beat against each other.
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-            if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-            if (!renderer_) return false;
-        }
-        if (!texture_ || width != textureWidth_ || height != textureHeight_) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, width, height);
-            if (!texture_) return false;
-            textureWidth_ = width;
-            textureHeight_ = height;
-            SDL_RenderSetLogicalSize(renderer_, width, height);
-        }
-        return true;
+    static bool IsInvisibleDriver(const char* driver) {
+        return std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
     }
 
     bool videoReady_ = false;
     bool videoFailed_ = false;
     bool focusLost_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int textureWidth_ = 0;
-    int textureHeight_ = 0;
+    PictureScaler scaler_;
+    std::vector<std::uint32_t> converted_;
     // Pads and mouse
     bool padsReady_ = false;
     bool padsFailed_ = false;

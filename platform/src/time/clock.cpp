@@ -25,17 +25,25 @@ std::int64_t MonotonicTicks() {
 
 }  // namespace
 
-void UseVirtual() { g_virtual = true; }
-bool IsVirtual() { return g_virtual; }
+void UseVirtual() {
+    g_virtual = true;
+}
+bool IsVirtual() {
+    return g_virtual;
+}
 
-std::int64_t Frequency() { return g_virtual ? g_virtualFrequency.load() : kRealFrequency; }
+std::int64_t Frequency() {
+    return g_virtual ? g_virtualFrequency.load() : kRealFrequency;
+}
 
 std::int64_t ReadTicks() {
     if (g_virtual) return g_virtualTicks.fetch_add(1) + 1;
     return MonotonicTicks();
 }
 
-std::int64_t PeekTicks() { return g_virtual ? g_virtualTicks.load() : MonotonicTicks(); }
+std::int64_t PeekTicks() {
+    return g_virtual ? g_virtualTicks.load() : MonotonicTicks();
+}
 
 void SleepMilliseconds(std::uint32_t milliseconds) {
     g_sleptMilliseconds += milliseconds;
@@ -53,7 +61,28 @@ void SleepMilliseconds(std::uint32_t milliseconds) {
     }
 }
 
-std::int64_t SleptMilliseconds() { return g_sleptMilliseconds; }
+void SleepUntil(std::int64_t ticks) {
+    if (g_virtual) {
+        std::int64_t now = g_virtualTicks.load();
+        if (ticks <= now) return;
+        g_sleptMilliseconds += (ticks - now) * 1000 / g_virtualFrequency;
+        g_virtualTicks += ticks - now;
+        return;
+    }
+    std::int64_t now = MonotonicTicks();
+    if (ticks <= now) return;
+    g_sleptMilliseconds += (ticks - now) / (kRealFrequency / 1000);
+    // An absolute deadline: a wake-up that comes late does not push the next one back, and a
+    // signal does not make the sleep longer.
+    timespec deadline{static_cast<time_t>(ticks / kRealFrequency),
+                      static_cast<long>(ticks % kRealFrequency) * 100L};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) != 0) {
+    }
+}
+
+std::int64_t SleptMilliseconds() {
+    return g_sleptMilliseconds;
+}
 
 std::uint32_t Milliseconds() {
     std::int64_t ticks = PeekTicks();

@@ -13,6 +13,9 @@ std::int64_t ReadTicks();
 // The current count without moving it.
 std::int64_t PeekTicks();
 void SleepMilliseconds(std::uint32_t milliseconds);
+// Sleeps until the counter reaches `ticks` (at once if it has); on the virtual clock the clock
+// moves there.
+void SleepUntil(std::int64_t ticks);
 std::int64_t SleptMilliseconds();
 // Milliseconds since an arbitrary, large starting point.
 std::uint32_t Milliseconds();

@@ -23,9 +23,13 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
     return TRUE;
 }
 
-void Sleep(DWORD milliseconds) { platform::clock::SleepMilliseconds(milliseconds); }
+void Sleep(DWORD milliseconds) {
+    platform::clock::SleepMilliseconds(milliseconds);
+}
 
-DWORD timeGetTime() { return platform::clock::Milliseconds(); }
+DWORD timeGetTime() {
+    return platform::clock::Milliseconds();
+}
 
 MMRESULT timeBeginPeriod(UINT period) {
     if (period < 1 || period > 1'000'000) return TIMERR_NOCANDO;
@@ -45,4 +49,6 @@ MMRESULT timeGetDevCaps(TIMECAPS* caps, UINT size) {
     return TIMERR_NOERROR;
 }
 
-int platform::testing::TimerPeriodRequests() { return g_periodRequests; }
+int platform::testing::TimerPeriodRequests() {
+    return g_periodRequests;
+}

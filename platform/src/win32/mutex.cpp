@@ -13,6 +13,7 @@
 #include "host/host.h"
 #include "host/test_state.h"
 #include "platform/win32.h"
+#include "time/waitable_timer.h"
 
 namespace {
 
@@ -79,10 +80,13 @@ HANDLE CreateMutexA(SECURITY_ATTRIBUTES*, BOOL, LPCSTR name) {
 }
 
 // The program never owns its mutex, so there is never anything to release.
-BOOL ReleaseMutex(HANDLE) { return FALSE; }
+BOOL ReleaseMutex(HANDLE) {
+    return FALSE;
+}
 
 BOOL CloseHandle(HANDLE handle) {
     if (handle == nullptr) return FALSE;
+    if (platform::time::CloseWaitableTimer(handle)) return TRUE;
     auto* m = static_cast<MutexHandle*>(handle);
     close(m->fd);
     delete m;

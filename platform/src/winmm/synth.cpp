@@ -48,6 +48,7 @@ public:
         fluid_synth_t* synth = Current();
         if (synth == nullptr) return;
         const int status = message & 0xFF;
+        if ((status & 0xF0) == 0x90 || (status & 0xF0) == 0xC0) EnsureSoundFont();
         const int channel = status & 0x0F;
         const int data1 = (message >> 8) & 0x7F;
         const int data2 = (message >> 16) & 0x7F;
@@ -106,6 +107,7 @@ public:
     }
 
     bool HasSoundFont() {
+        EnsureSoundFont();
         std::lock_guard guard(lock_);
         return synth_ != nullptr && fluid_synth_sfcount(synth_) > 0;
     }
@@ -119,7 +121,7 @@ public:
             if (font == nullptr || fluid_synth_sfunload(synth_, fluid_sfont_get_id(font), 1) != 0)
                 break;
         }
-        LoadSoundFont();
+        if (fontLoaded_) LoadSoundFont();
     }
 
     // Called by the mixer with its lock held.
@@ -159,7 +161,16 @@ private:
         fluid_synth_t* synth = new_fluid_synth(settings_);
         if (synth == nullptr) return;
         synth_ = synth;
+    }
+
+    // Reading the SoundFont takes a while and much memory, and a program that opens the
+    // output may never play a song: it is read when the first song starts its notes.
+    void EnsureSoundFont() {
+        if (fontLoaded_) return;
+        std::lock_guard guard(lock_);
+        if (fontLoaded_ || synth_ == nullptr) return;
         LoadSoundFont();
+        fontLoaded_ = true;
     }
 
     void LoadSoundFont() {
@@ -178,6 +189,7 @@ private:
     std::atomic<fluid_synth_t*> synth_{nullptr};
     std::atomic<std::uint32_t> silenced_{0};  // a bit per channel
     std::string soundFont_;
+    std::atomic<bool> fontLoaded_{false};
     std::vector<float> left_, right_;
     std::size_t quietFrames_ = 0;  // mixer thread only
 };
