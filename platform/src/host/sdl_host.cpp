@@ -51,6 +51,8 @@ void ShowBoxOnThisThread(const std::shared_ptr<BoxCall>& call) {
         call->buttons, nullptr};
     int pressed = -1;
     int status = SDL_ShowMessageBox(&data, &pressed);
+    // SDL did not make this thread, so its thread-local data (the error text) is ours to free.
+    SDL_TLSCleanup();
     std::lock_guard guard(call->lock);
     call->pressed = pressed;
     call->status = status;
