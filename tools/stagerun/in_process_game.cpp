@@ -13,8 +13,17 @@ InProcessGame::InProcessGame() {
 }
 
 bool InProcessGame::Enter(std::uint16_t stage) {
+    return EnterAsRecording(Recording{stage, {}});
+}
+
+bool InProcessGame::EnterTitle() {
+    return EnterAsRecording(Recording{kFinalStage, {}, true});
+}
+
+// Brought up as the program is when it plays a recording of that kind.
+bool InProcessGame::EnterAsRecording(const Recording& shape) {
     if (!Ready()) return false;
-    RecordingPlayer player(Recording{stage, {}});
+    RecordingPlayer player(shape);
     // The title, then the stage-start frame; a few frames more than that means it never came.
     for (int frame = 0; frame < 16; ++frame) {
         host_->Frame();

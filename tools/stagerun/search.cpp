@@ -160,10 +160,11 @@ Recording BuildRecording(std::uint16_t stage, const Path* path, const Move* last
 // After the final stage's all-clear nothing is left to search: the ending runs by itself and
 // a press of A on its closing page returns to the title.
 constexpr std::uint32_t kEndingFrames = 12000;
-constexpr std::uint16_t kFinalStage = 10;
 
+// A stand-in final stage may end at a goal; its clear leads into the ending all the same.
 bool InFinalEnding(std::uint16_t stage) {
-    return stage == kFinalStage && (g_GameState == GAME_ALL_CLEAR || g_EndingMode == 1);
+    return stage == kFinalStage &&
+           (g_GameState == GAME_ALL_CLEAR || g_GameState == GAME_STAGE_CLEAR || g_EndingMode == 1);
 }
 
 bool WaitThroughEnding(InProcessGame& game, Recording& recording, std::uint64_t& stepped) {
