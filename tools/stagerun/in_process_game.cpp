@@ -2,6 +2,7 @@
 
 #include "framework/d3d.h"
 #include "game/state.h"
+#include "snapshot.h"
 #include "stage_run.h"
 
 namespace stagerun {
@@ -9,6 +10,7 @@ namespace stagerun {
 InProcessGame::InProcessGame() {
     // What the program's start-up sets before the device comes up.
     g_D3D.SetResolution(SCREEN_WIDTH, SCREEN_HEIGHT);
+    OwnLibraryRandom();
     host_ = std::make_unique<testsupport::HeadlessGame>();
 }
 
