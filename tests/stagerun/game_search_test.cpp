@@ -1,7 +1,9 @@
 // The whole-game search: from the title, each stage searched from where the one before ended,
 // so that the recording played from the title in one go passes the same stages and ends in
-// the same state as the search did.
+// the same state as the search did; a stage's own recording serves as a guide where it still
+// clears the stage from there, and the search takes over where it does not.
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "chain_fixture.h"
@@ -10,52 +12,83 @@
 #include "game_search.h"
 #include "in_process_game.h"
 #include "snapshot.h"
+#include "support/files.h"
 
 namespace stagerun {
 namespace {
 
 constexpr std::uint16_t kLastStage = 3;
 
-using GameSearchTest = ChainTest;
+class GameSearchTest : public ChainTest {
+protected:
+    // Searches stages 1..3 from the title, then plays the result from the title again.
+    GameSearchResult SearchAndReplay(const GameSearchOptions& options) {
+        InProcessGame game;
+        EXPECT_TRUE(game.EnterTitle());
+        const GameSnapshot title = TakeSnapshot();
+        GameSearchResult result = SearchGame(game, options, [](const std::string&) {});
+        EXPECT_TRUE(result.cleared);
+        if (!result.cleared) return result;
+        const Recording& recording = result.recording;
+        EXPECT_TRUE(recording.fromTitle);
+        EXPECT_EQ(recording.stage, kLastStage);
+        EXPECT_EQ(result.stageStarts.size(), kLastStage);
+        EXPECT_EQ(g_Stage, kLastStage);
+        const std::vector<std::uint8_t> searched = SnapshotBytes(TakeSnapshot());
+        const std::uint32_t runTime = g_RunTime;
+
+        RestoreSnapshot(title);
+        std::vector<std::uint16_t> startedAt;
+        std::vector<std::uint32_t> runTimeAt;
+        for (std::size_t frame = 0; frame < recording.frames.size(); ++frame) {
+            const std::size_t next = startedAt.size();
+            if (next < result.stageStarts.size() && frame == result.stageStarts[next]) {
+                // Each stage's search began in play, the fade over, the run timer going on.
+                EXPECT_EQ(g_Scene, SCENE_GAME);
+                EXPECT_EQ(g_GameState, GAME_PLAY);
+                EXPECT_EQ(g_FadeInLevel, 0);
+                startedAt.push_back(g_Stage);
+                runTimeAt.push_back(g_RunTime);
+            }
+            game.Step(recording.frames[frame]);
+        }
+        EXPECT_EQ(startedAt, (std::vector<std::uint16_t>{1, 2, 3}));
+        EXPECT_TRUE(std::is_sorted(runTimeAt.begin(), runTimeAt.end(), std::less_equal<>()))
+            << "the run timer went back at a stage start";
+        EXPECT_EQ(g_RunTime, runTime);
+        EXPECT_EQ(SnapshotBytes(TakeSnapshot()), searched);
+        return result;
+    }
+};
 
 TEST_F(GameSearchTest, EachStageGoesOnFromTheLastAndTheRunReplaysFromTheTitle) {
-    InProcessGame game;
-    ASSERT_TRUE(game.EnterTitle());
-    const GameSnapshot title = TakeSnapshot();
-    SearchOptions options;
-    options.beamWidth = 8;
-    const GameSearchResult result =
-        SearchGame(game, kLastStage, options, [](const std::string&) {});
-    ASSERT_TRUE(result.cleared);
-    const Recording& recording = result.recording;
-    EXPECT_TRUE(recording.fromTitle);
-    EXPECT_EQ(recording.stage, kLastStage);
-    ASSERT_EQ(result.stageStarts.size(), kLastStage);
-    EXPECT_TRUE(std::is_sorted(result.stageStarts.begin(), result.stageStarts.end()));
-    EXPECT_EQ(g_Stage, kLastStage);
-    const std::vector<std::uint8_t> searched = SnapshotBytes(TakeSnapshot());
-    const std::uint32_t runTime = g_RunTime;
+    GameSearchOptions options;
+    options.lastStage = kLastStage;
+    options.search.beamWidth = 8;
+    SearchAndReplay(options);
+}
 
-    RestoreSnapshot(title);
-    std::vector<std::uint16_t> startedAt;
-    std::vector<std::uint32_t> runTimeAt;
-    for (std::size_t frame = 0; frame < recording.frames.size(); ++frame) {
-        const auto next = static_cast<std::uint32_t>(startedAt.size());
-        if (next < kLastStage && frame == result.stageStarts[next]) {
-            // Each stage's search began in play, the fade over, its run timer carried on.
-            EXPECT_EQ(g_Scene, SCENE_GAME);
-            EXPECT_EQ(g_GameState, GAME_PLAY);
-            EXPECT_EQ(g_FadeInLevel, 0);
-            startedAt.push_back(g_Stage);
-            runTimeAt.push_back(g_RunTime);
-        }
-        game.Step(recording.frames[frame]);
-    }
-    EXPECT_EQ(startedAt, (std::vector<std::uint16_t>{1, 2, 3}));
-    EXPECT_TRUE(std::is_sorted(runTimeAt.begin(), runTimeAt.end(), std::less_equal<>()))
-        << "the run timer went back at a stage start";
-    EXPECT_EQ(g_RunTime, runTime);
-    EXPECT_EQ(SnapshotBytes(TakeSnapshot()), searched);
+TEST_F(GameSearchTest, AStagesOwnRecordingGuidesItAndTheSearchTakesOverWhereItFails) {
+    GameSearchOptions options;
+    options.lastStage = kLastStage;
+    options.search.beamWidth = 8;
+    std::string error;
+    ASSERT_TRUE(ParseRecording(testsupport::ReadFile(CORVALT_TEST_DATA "/chain_step.rec"),
+                               options.guides[2], error))
+        << error;
+    const Buttons left{.left = true};
+    options.guides[3] = Recording{3, std::vector<Buttons>(60, left)};  // never reaches the goal
+    const GameSearchResult result = SearchAndReplay(options);
+    ASSERT_EQ(result.stageStarts.size(), kLastStage);
+    const std::vector<Buttons>& frames = result.recording.frames;
+    const std::vector<Buttons>& guide = options.guides[2].frames;
+    const auto stage2 = frames.begin() + result.stageStarts[1];
+    EXPECT_TRUE(std::equal(guide.begin(), guide.end(), stage2)) << "stage 2 did not follow its run";
+    // Stage 3 keeps the guide's way up to a second before it ran out, then what the search found.
+    const auto stage3 = frames.begin() + result.stageStarts[2];
+    EXPECT_TRUE(std::all_of(stage3, stage3 + 60, [&](const Buttons& b) { return b == left; }));
+    EXPECT_FALSE(
+        std::all_of(stage3 + 60, stage3 + 90, [&](const Buttons& b) { return b == left; }));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/state.h"
 #include "game/title_scene.h"
 #include "in_process_game.h"
+#include "snapshot.h"
 #include "stage_run.h"
 
 namespace stagerun {
@@ -11,6 +12,10 @@ namespace {
 
 // Frames no title, clear screen or stage start comes near; more means the game is stuck.
 constexpr int kWaitLimit = 3000;
+// How often a guided run keeps a snapshot, and how far before its failure the search takes over
+// (0: from the stage's start).
+constexpr std::size_t kCheckpointEvery = 60;
+constexpr std::size_t kTakeOverBefore[] = {120, 600, 0};
 
 class RunBuilder {
 public:
@@ -20,6 +25,21 @@ public:
         game_.Step(buttons);
         result_.recording.frames.push_back(buttons);
         ++result_.framesStepped;
+    }
+    std::size_t Frames() const { return result_.recording.frames.size(); }
+    // Forgets the frames from `frames` on, for a run that goes back to a snapshot taken there.
+    void TruncateTo(std::size_t frames) { result_.recording.frames.resize(frames); }
+    // A search from the game as it is now; its frames go on the end.
+    bool Search(std::uint16_t stage, const SearchOptions& options,
+                const std::function<void(const std::string&)>& log) {
+        const SearchResult found = SearchStage(game_, stage, options, log);
+        result_.framesStepped += found.framesStepped;
+        auto& frames = result_.recording.frames;
+        frames.insert(frames.end(), found.recording.frames.begin(), found.recording.frames.end());
+        return found.cleared;
+    }
+    bool FinishFinalStage() {
+        return PlayThroughEnding(game_, result_.recording, result_.framesStepped);
     }
     // Holds the buttons until the game is in the state asked for; false if it never comes.
     template <typename Condition>
@@ -61,11 +81,54 @@ bool LeaveClearedStage(RunBuilder& run, const Buttons& last, std::uint16_t next)
            run.StepUntil(Buttons{}, [next] { return Playing(next); });
 }
 
+struct Checkpoint {
+    std::size_t frame;  // of the whole run
+    GameSnapshot snapshot;
+};
+
+// Plays the guide from here; false, with snapshots of the way, where the player goes down or
+// the guide ends before the stage is won.
+bool FollowGuide(RunBuilder& run, std::uint16_t stage, const Recording& guide,
+                 std::vector<Checkpoint>& checkpoints) {
+    const std::size_t frames = guide.frames.size() + RecordingPlayer::kGraceFrames;
+    for (std::size_t f = 0; f < frames; ++f) {
+        if (f % kCheckpointEvery == 0) checkpoints.push_back({run.Frames(), TakeSnapshot()});
+        run.Step(f < guide.frames.size() ? guide.frames[f] : Buttons{});
+        if (StageWon(stage)) return stage != kFinalStage || run.FinishFinalStage();
+        if (PlayerDown()) return false;
+    }
+    return false;
+}
+
+bool ClearStage(RunBuilder& run, std::uint16_t stage, const GameSearchOptions& options,
+                const std::function<void(const std::string&)>& log) {
+    const auto guide = options.guides.find(stage);
+    if (guide == options.guides.end()) return run.Search(stage, options.search, log);
+    std::vector<Checkpoint> checkpoints;
+    if (FollowGuide(run, stage, guide->second, checkpoints)) {
+        log("stage " + std::to_string(stage) + ": its own recording clears it from here");
+        return true;
+    }
+    const std::size_t failed = run.Frames();
+    for (std::size_t before : kTakeOverBefore) {
+        const Checkpoint* from = &checkpoints.front();
+        for (const Checkpoint& c : checkpoints) {
+            if (before != 0 && c.frame + before <= failed) from = &c;
+        }
+        log("stage " + std::to_string(stage) + ": its own recording fails at frame " +
+            std::to_string(failed) + "; searching from frame " + std::to_string(from->frame));
+        RestoreSnapshot(from->snapshot);
+        run.TruncateTo(from->frame);
+        if (run.Search(stage, options.search, log)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-GameSearchResult SearchGame(InProcessGame& game, std::uint16_t lastStage,
-                            const SearchOptions& options,
+GameSearchResult SearchGame(InProcessGame& game, const GameSearchOptions& options,
                             const std::function<void(const std::string&)>& log) {
+    const std::uint16_t lastStage = options.lastStage;
     GameSearchResult result;
     result.recording = Recording{lastStage, {}, true};
     RunBuilder run(game, result);
@@ -77,16 +140,12 @@ GameSearchResult SearchGame(InProcessGame& game, std::uint16_t lastStage,
         const std::uint32_t start = static_cast<std::uint32_t>(result.recording.frames.size());
         result.stageStarts.push_back(start);
         log("stage " + std::to_string(stage) + " from frame " + std::to_string(start));
-        const SearchResult found = SearchStage(game, stage, options, log);
-        result.framesStepped += found.framesStepped;
-        auto& frames = result.recording.frames;
-        frames.insert(frames.end(), found.recording.frames.begin(), found.recording.frames.end());
-        if (!found.cleared) {
+        if (!ClearStage(run, stage, options, log)) {
             log("no run found that clears stage " + std::to_string(stage));
             return result;
         }
         if (stage == lastStage) break;
-        const Buttons last = found.recording.frames.empty() ? Buttons{} : frames.back();
+        const Buttons last = result.recording.frames.back();
         if (!LeaveClearedStage(run, last, static_cast<std::uint16_t>(stage + 1))) {
             log("stage " + std::to_string(stage + 1) + " never started after stage " +
                 std::to_string(stage));

@@ -11,6 +11,8 @@ InProcessGame::InProcessGame() {
     // What the program's start-up sets before the device comes up.
     g_D3D.SetResolution(SCREEN_WIDTH, SCREEN_HEIGHT);
     OwnLibraryRandom();
+    // The scene the program starts in, whatever an earlier game in this process left.
+    g_Scene = SCENE_RESET;
     host_ = std::make_unique<testsupport::HeadlessGame>();
 }
 

@@ -2,9 +2,11 @@
 //
 //   stagerun search <stage> <out.rec> [--source FILE.stage] [--beam N] [--frames N]
 //       searches over the real game step for a run that clears the stage and writes it
-//   stagerun search-game <out.rec> [--last N] [--beam N] [--frames N]
+//   stagerun search-game <out.rec> [--last N] [--guides DIR] [--beam N] [--frames N]
 //       searches a whole game from the title: stages 1..N in order (10 by default, which goes
-//       on through the ending back to the title), each from where the one before ended
+//       on through the ending back to the title), each from where the one before ended, each
+//       stage's own recording in DIR tried first (game/stages/recordings unless stage sources
+//       are given)
 //   stagerun play <recording.rec> [--source FILE.stage]
 //       plays a recording in this process and says whether and when it clears its stage (a
 //       run from the title: which stages it reached, and where it ended)
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -45,6 +48,7 @@ struct Options {
     std::string runDir = CORVALT_RUN_DIR;
     int stage = 0;
     int lastStage = stagerun::kFinalStage;
+    std::string guides;
     stagerun::SearchOptions search;
 };
 
@@ -61,6 +65,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else if (arg == "--last" && hasValue) {
             o.lastStage = std::atoi(argv[++i]);
             if (o.lastStage < 1 || o.lastStage > stagerun::kFinalStage) return false;
+        } else if (arg == "--guides" && hasValue) {
+            o.guides = std::filesystem::absolute(argv[++i]).string();
         } else if (arg == "--run-dir" && hasValue) {
             o.runDir = argv[++i];
         } else if (arg == "--stage" && hasValue) {
@@ -93,7 +99,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: stagerun search <stage> <out.rec> [--source FILE] [--beam N] "
                  "[--frames N]\n"
-                 "       stagerun search-game <out.rec> [--last N] [--beam N] [--frames N]\n"
+                 "       stagerun search-game <out.rec> [--last N] [--guides DIR] [--beam N] "
+                 "[--frames N]\n"
                  "       stagerun play <recording.rec> [--source FILE]\n"
                  "       stagerun pictures <folder> [--source FILE --stage N]\n"
                  "       (all take --run-dir DIR and --stage-source N FILE)\n");
@@ -133,16 +140,38 @@ int Search(const Options& o, stagerun::InProcessGame& game) {
     return 0;
 }
 
+// The stages' own recordings in the folder, by stage.
+std::map<std::uint16_t, stagerun::Recording> ReadGuides(const std::string& folder) {
+    std::map<std::uint16_t, stagerun::Recording> guides;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::string text, damage;
+        stagerun::Recording recording;
+        if (entry.path().extension() == ".rec" && ReadText(entry.path().string(), text) &&
+            stagerun::ParseRecording(text, recording, damage) && !recording.fromTitle) {
+            guides[recording.stage] = std::move(recording);
+        }
+    }
+    return guides;
+}
+
 int SearchGame(const Options& o, stagerun::InProcessGame& game) {
     if (o.positional.size() != 1) return Usage();
+    stagerun::GameSearchOptions options;
+    options.lastStage = static_cast<std::uint16_t>(o.lastStage);
+    options.search = o.search;
+    const std::string guides = !o.guides.empty()        ? o.guides
+                               : o.stageSources.empty() ? CORVALT_SOURCE_DIR
+                                   "/game/stages/recordings"
+                                                        : "";
+    if (!guides.empty()) options.guides = ReadGuides(guides);
     if (!game.EnterTitle()) {
         std::fprintf(stderr, "the title did not come up\n");
         return 1;
     }
-    const auto lastStage = static_cast<std::uint16_t>(o.lastStage);
+    const std::uint16_t lastStage = options.lastStage;
     const stagerun::GameSearchResult result = stagerun::SearchGame(
-        game, lastStage, o.search,
-        [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+        game, options, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     std::fprintf(stderr, "%llu frames stepped\n",
                  static_cast<unsigned long long>(result.framesStepped));
     if (!result.cleared) return 1;

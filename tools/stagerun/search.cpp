@@ -167,7 +167,13 @@ bool InFinalEnding(std::uint16_t stage) {
            (g_GameState == GAME_ALL_CLEAR || g_GameState == GAME_STAGE_CLEAR || g_EndingMode == 1);
 }
 
-bool WaitThroughEnding(InProcessGame& game, Recording& recording, std::uint64_t& stepped) {
+}  // namespace
+
+bool StageWon(std::uint16_t stage) {
+    return InFinalEnding(stage) || StageCleared(stage);
+}
+
+bool PlayThroughEnding(InProcessGame& game, Recording& recording, std::uint64_t& stepped) {
     for (std::uint32_t f = 0; f < kEndingFrames; ++f) {
         const Buttons buttons{.a = f % 60 == 59};
         game.Step(buttons);
@@ -177,8 +183,6 @@ bool WaitThroughEnding(InProcessGame& game, Recording& recording, std::uint64_t&
     }
     return false;
 }
-
-}  // namespace
 
 SearchResult SearchStage(InProcessGame& game, std::uint16_t stage, const SearchOptions& options,
                          const std::function<void(const std::string&)>& log) {
@@ -210,7 +214,7 @@ SearchResult SearchStage(InProcessGame& game, std::uint16_t stage, const SearchO
                     const bool ending = InFinalEnding(stage);
                     if (ending || StageCleared(stage)) {
                         result.recording = BuildRecording(stage, node.path.get(), &move, f + 1);
-                        result.cleared = !ending || WaitThroughEnding(game, result.recording,
+                        result.cleared = !ending || PlayThroughEnding(game, result.recording,
                                                                       result.framesStepped);
                         return result;
                     }
