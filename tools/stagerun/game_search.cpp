@@ -17,6 +17,7 @@ constexpr int kWaitLimit = 3000;
 constexpr std::size_t kCheckpointEvery = 60;
 constexpr std::size_t kTakeOverBefore[] = {120, 600, 0};
 
+// The whole run's recording as it grows, the game stepped along with it.
 class RunBuilder {
 public:
     RunBuilder(InProcessGame& game, GameSearchResult& result) : game_(game), result_(result) {}
