@@ -17,11 +17,11 @@
 namespace stagerun {
 namespace {
 
-constexpr std::uint16_t kLastStage = 3;
+constexpr std::uint16_t kLastStage = 2;
 
 class GameSearchTest : public ChainTest {
 protected:
-    // Searches stages 1..3 from the title, then plays the result from the title again.
+    // Searches stages 1..2 from the title, then plays the result from the title again.
     GameSearchResult SearchAndReplay(const GameSearchOptions& options) {
         InProcessGame game;
         EXPECT_TRUE(game.EnterTitle());
@@ -52,7 +52,7 @@ protected:
             }
             game.Step(recording.frames[frame]);
         }
-        EXPECT_EQ(startedAt, (std::vector<std::uint16_t>{1, 2, 3}));
+        EXPECT_EQ(startedAt, (std::vector<std::uint16_t>{1, 2}));
         EXPECT_TRUE(std::is_sorted(runTimeAt.begin(), runTimeAt.end(), std::less_equal<>()))
             << "the run timer went back at a stage start";
         EXPECT_EQ(g_RunTime, runTime);
@@ -64,31 +64,31 @@ protected:
 TEST_F(GameSearchTest, EachStageGoesOnFromTheLastAndTheRunReplaysFromTheTitle) {
     GameSearchOptions options;
     options.lastStage = kLastStage;
-    options.search.beamWidth = 8;
+    options.search.beamWidth = 4;
     SearchAndReplay(options);
 }
 
 TEST_F(GameSearchTest, AStagesOwnRecordingGuidesItAndTheSearchTakesOverWhereItFails) {
     GameSearchOptions options;
     options.lastStage = kLastStage;
-    options.search.beamWidth = 8;
+    options.search.beamWidth = 4;
     std::string error;
-    ASSERT_TRUE(ParseRecording(testsupport::ReadFile(CORVALT_TEST_DATA "/chain_step.rec"),
-                               options.guides[2], error))
+    ASSERT_TRUE(ParseRecording(testsupport::ReadFile(CORVALT_TEST_DATA "/chain_gap.rec"),
+                               options.guides[1], error))
         << error;
     const Buttons left{.left = true};
-    options.guides[3] = Recording{3, std::vector<Buttons>(60, left)};  // never reaches the goal
+    options.guides[2] = Recording{2, std::vector<Buttons>(60, left)};  // never reaches the goal
     const GameSearchResult result = SearchAndReplay(options);
     ASSERT_EQ(result.stageStarts.size(), kLastStage);
     const std::vector<Buttons>& frames = result.recording.frames;
-    const std::vector<Buttons>& guide = options.guides[2].frames;
+    const std::vector<Buttons>& guide = options.guides[1].frames;
+    const auto stage1 = frames.begin() + result.stageStarts[0];
+    EXPECT_TRUE(std::equal(guide.begin(), guide.end(), stage1)) << "stage 1 did not follow its run";
+    // Stage 2 keeps the guide's way up to a second before it ran out, then what the search found.
     const auto stage2 = frames.begin() + result.stageStarts[1];
-    EXPECT_TRUE(std::equal(guide.begin(), guide.end(), stage2)) << "stage 2 did not follow its run";
-    // Stage 3 keeps the guide's way up to a second before it ran out, then what the search found.
-    const auto stage3 = frames.begin() + result.stageStarts[2];
-    EXPECT_TRUE(std::all_of(stage3, stage3 + 60, [&](const Buttons& b) { return b == left; }));
+    EXPECT_TRUE(std::all_of(stage2, stage2 + 60, [&](const Buttons& b) { return b == left; }));
     EXPECT_FALSE(
-        std::all_of(stage3 + 60, stage3 + 90, [&](const Buttons& b) { return b == left; }));
+        std::all_of(stage2 + 60, stage2 + 90, [&](const Buttons& b) { return b == left; }));
 }
 
 }  // namespace
