@@ -160,10 +160,10 @@ int SearchGame(const Options& o, stagerun::InProcessGame& game) {
     stagerun::GameSearchOptions options;
     options.lastStage = static_cast<std::uint16_t>(o.lastStage);
     options.search = o.search;
-    const std::string guides = !o.guides.empty()        ? o.guides
-                               : o.stageSources.empty() ? CORVALT_SOURCE_DIR
-                                   "/game/stages/recordings"
-                                                        : "";
+    std::string guides = o.guides;
+    // The stages' own recordings fit the compiled stages only.
+    if (guides.empty() && o.stageSources.empty())
+        guides = CORVALT_SOURCE_DIR "/game/stages/recordings";
     if (!guides.empty()) options.guides = ReadGuides(guides);
     if (!game.EnterTitle()) {
         std::fprintf(stderr, "the title did not come up\n");
