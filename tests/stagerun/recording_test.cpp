@@ -19,16 +19,37 @@ TEST(RecordingTest, WritesRunsOfFramesAndReadsThemBack) {
     EXPECT_EQ(back.frames, recording.frames);
 }
 
+TEST(RecordingTest, ARunFromTheTitleSaysSoAndReadsBack) {
+    Recording recording{10, {Buttons{}, Buttons{.a = true}}, true};
+    const std::string text = FormatRecording(recording);
+    EXPECT_EQ(text, "stage 10\nstart title\n1 -\n1 A\n");
+    Recording back;
+    std::string error;
+    ASSERT_TRUE(ParseRecording(text, back, error)) << error;
+    EXPECT_TRUE(back.fromTitle);
+    EXPECT_EQ(back.stage, 10);
+    EXPECT_EQ(back.frames, recording.frames);
+    ASSERT_TRUE(ParseRecording("stage 3\n1 -\n", back, error)) << error;
+    EXPECT_FALSE(back.fromTitle);
+}
+
 TEST(RecordingTest, RefusesDamagedText) {
     const struct {
         const char* text;
         const char* error;
     } cases[] = {
-        {"3 R\n", "no stage line"},     {"stage 13\n", "line 1"},
-        {"stage 2\n0 R\n", "line 2"},   {"stage 2\n3 RX\n", "line 2"},
-        {"stage 2\n3 RR\n", "line 2"},  {"stage 2\n3\n", "line 2"},
-        {"stage 2\n3 R A\n", "line 2"}, {"stage 2\n99999999 R\n", "line 2"},
+        {"3 R\n", "no stage line"},
+        {"stage 13\n", "line 1"},
+        {"stage 2\n0 R\n", "line 2"},
+        {"stage 2\n3 RX\n", "line 2"},
+        {"stage 2\n3 RR\n", "line 2"},
+        {"stage 2\n3\n", "line 2"},
+        {"stage 2\n3 R A\n", "line 2"},
+        {"stage 2\n99999999 R\n", "line 2"},
         {"stage 2\n-4 R\n", "line 2"},
+        {"stage 2\nstart stage\n", "line 2"},
+        {"stage 2\nstart title now\n", "line 2"},
+        {"stage 11\nstart title\n", "up to stage 10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,5 +1,6 @@
 // A game snapshot is complete: restoring it and stepping the same buttons gives the same state
 // and the same picture, on the course with the player running, jumping and throwing.
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -63,6 +64,26 @@ TEST_F(SnapshotTest, RestoringReplaysTheSameFramesAndPictures) {
     EXPECT_EQ(second.state, first.state);
     EXPECT_EQ(second.picture, first.picture);
     EXPECT_EQ(g_Scene, SCENE_GAME);
+}
+
+// The bubbles under water draw from the C library's generator; a search that did not put it
+// back would find runs that the program plays differently.
+TEST_F(SnapshotTest, TheLibraryRandomNumbersComeBackWithTheSnapshot) {
+    InProcessGame game;
+    ASSERT_TRUE(game.Enter(1));
+    auto draw = [] {
+        std::vector<int> values(6);
+        for (int& v : values) v = std::rand();
+        return values;
+    };
+    const GameSnapshot saved = TakeSnapshot();
+    const std::vector<int> first = draw();
+    draw();
+    for (int restore = 0; restore < 3; ++restore) {
+        RestoreSnapshot(saved);
+        EXPECT_EQ(draw(), first) << "restore " << restore;
+    }
+    EXPECT_NE(draw(), first);
 }
 
 // A global that a game header shares and the snapshot leaves out would make restored runs

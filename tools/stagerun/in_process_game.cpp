@@ -2,6 +2,7 @@
 
 #include "framework/d3d.h"
 #include "game/state.h"
+#include "snapshot.h"
 #include "stage_run.h"
 
 namespace stagerun {
@@ -9,12 +10,24 @@ namespace stagerun {
 InProcessGame::InProcessGame() {
     // What the program's start-up sets before the device comes up.
     g_D3D.SetResolution(SCREEN_WIDTH, SCREEN_HEIGHT);
+    OwnLibraryRandom();
+    // The scene the program starts in, whatever an earlier game in this process left.
+    g_Scene = SCENE_RESET;
     host_ = std::make_unique<testsupport::HeadlessGame>();
 }
 
 bool InProcessGame::Enter(std::uint16_t stage) {
+    return EnterAsRecording(Recording{stage, {}});
+}
+
+bool InProcessGame::EnterTitle() {
+    return EnterAsRecording(Recording{kFinalStage, {}, true});
+}
+
+// Brought up as the program is when it plays a recording of that kind.
+bool InProcessGame::EnterAsRecording(const Recording& shape) {
     if (!Ready()) return false;
-    RecordingPlayer player(Recording{stage, {}});
+    RecordingPlayer player(shape);
     // The title, then the stage-start frame; a few frames more than that means it never came.
     for (int frame = 0; frame < 16; ++frame) {
         host_->Frame();

@@ -15,11 +15,17 @@ public:
     InProcessGame();
     // Runs the program to the first play frame of the stage; false if it never gets there.
     bool Enter(std::uint16_t stage);
+    // Runs the program to the title's first frame, set up for a whole game from there.
+    bool EnterTitle();
     // One frame with these buttons held.
     void Step(const Buttons& buttons);
+    // One frame with whatever keys are held.
+    void Frame() { host_->Frame(); }
     bool Ready() const { return host_ && host_->Ready(); }
 
 private:
+    bool EnterAsRecording(const Recording& shape);
+
     std::unique_ptr<testsupport::HeadlessGame> host_;
 };
 

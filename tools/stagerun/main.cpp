@@ -2,12 +2,19 @@
 //
 //   stagerun search <stage> <out.rec> [--source FILE.stage] [--beam N] [--frames N]
 //       searches over the real game step for a run that clears the stage and writes it
+//   stagerun search-game <out.rec> [--last N] [--guides DIR] [--beam N] [--frames N]
+//       searches a whole game from the title: stages 1..N in order (10 by default, which goes
+//       on through the ending back to the title), each from where the one before ended, each
+//       stage's own recording in DIR tried first (game/stages/recordings unless stage sources
+//       are given)
 //   stagerun play <recording.rec> [--source FILE.stage]
-//       plays a recording in this process and says whether and when it clears its stage
+//       plays a recording in this process and says whether and when it clears its stage (a
+//       run from the title: which stages it reached, and where it ended)
 //   stagerun pictures <folder> [--source FILE.stage --stage N]
 //       writes stageNN.png, each whole map with its objects, for all twelve stages
 //
-// --source puts a stage source file in place of the compiled stage. The program runs in its
+// --source puts a stage source file in place of the compiled stage; --stage-source N FILE (any
+// number of times) puts one in place of stage N, for every command. The program runs in its
 // run folder (the assets and DEBUG.TXT), CORVALT_RUN_DIR unless --run-dir says otherwise.
 #include <unistd.h>
 
@@ -16,11 +23,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/hooks.h"
+#include "game_search.h"
 #include "in_process_game.h"
 #include "recording.h"
 #include "search.h"
@@ -33,8 +44,11 @@ namespace {
 struct Options {
     std::vector<std::string> positional;
     std::string source;
+    std::vector<std::pair<int, std::string>> stageSources;
     std::string runDir = CORVALT_RUN_DIR;
     int stage = 0;
+    int lastStage = stagerun::kFinalStage;
+    std::string guides;
     stagerun::SearchOptions search;
 };
 
@@ -44,6 +58,15 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--source" && hasValue) {
             o.source = std::filesystem::absolute(argv[++i]).string();
+        } else if (arg == "--stage-source" && i + 2 < argc) {
+            const int stage = std::atoi(argv[++i]);
+            if (stage < 1 || stage > 12) return false;
+            o.stageSources.emplace_back(stage, std::filesystem::absolute(argv[++i]).string());
+        } else if (arg == "--last" && hasValue) {
+            o.lastStage = std::atoi(argv[++i]);
+            if (o.lastStage < 1 || o.lastStage > stagerun::kFinalStage) return false;
+        } else if (arg == "--guides" && hasValue) {
+            o.guides = std::filesystem::absolute(argv[++i]).string();
         } else if (arg == "--run-dir" && hasValue) {
             o.runDir = argv[++i];
         } else if (arg == "--stage" && hasValue) {
@@ -76,10 +99,21 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: stagerun search <stage> <out.rec> [--source FILE] [--beam N] "
                  "[--frames N]\n"
+                 "       stagerun search-game <out.rec> [--last N] [--guides DIR] [--beam N] "
+                 "[--frames N]\n"
                  "       stagerun play <recording.rec> [--source FILE]\n"
                  "       stagerun pictures <folder> [--source FILE --stage N]\n"
-                 "       (all take --run-dir DIR)\n");
+                 "       (all take --run-dir DIR and --stage-source N FILE)\n");
     return 2;
+}
+
+bool WriteRecording(const std::string& path, const std::string& header,
+                    const stagerun::Recording& recording) {
+    std::ofstream out(path, std::ios::trunc);
+    out << header << stagerun::FormatRecording(recording);
+    out.close();
+    if (!out) std::fprintf(stderr, "%s: cannot write\n", path.c_str());
+    return static_cast<bool>(out);
 }
 
 int Search(const Options& o, stagerun::InProcessGame& game) {
@@ -98,15 +132,59 @@ int Search(const Options& o, stagerun::InProcessGame& game) {
         std::fprintf(stderr, "no run found that clears stage %d\n", stage);
         return 1;
     }
-    std::ofstream out(o.positional[1], std::ios::trunc);
-    out << "; Found by stagerun search; " << result.recording.frames.size() << " frames.\n"
-        << stagerun::FormatRecording(result.recording);
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "%s: cannot write\n", o.positional[1].c_str());
+    const std::string header = "; Found by stagerun search; " +
+                               std::to_string(result.recording.frames.size()) + " frames.\n";
+    if (!WriteRecording(o.positional[1], header, result.recording)) return 1;
+    std::printf("%s: clears stage %d in %zu frames\n", o.positional[1].c_str(), stage,
+                result.recording.frames.size());
+    return 0;
+}
+
+// The stages' own recordings in the folder, by stage.
+std::map<std::uint16_t, stagerun::Recording> ReadGuides(const std::string& folder) {
+    std::map<std::uint16_t, stagerun::Recording> guides;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::string text, damage;
+        stagerun::Recording recording;
+        if (entry.path().extension() == ".rec" && ReadText(entry.path().string(), text) &&
+            stagerun::ParseRecording(text, recording, damage) && !recording.fromTitle) {
+            guides[recording.stage] = std::move(recording);
+        }
+    }
+    return guides;
+}
+
+int SearchGame(const Options& o, stagerun::InProcessGame& game) {
+    if (o.positional.size() != 1) return Usage();
+    stagerun::GameSearchOptions options;
+    options.lastStage = static_cast<std::uint16_t>(o.lastStage);
+    options.search = o.search;
+    std::string guides = o.guides;
+    // The stages' own recordings fit the compiled stages only.
+    if (guides.empty() && o.stageSources.empty())
+        guides = CORVALT_SOURCE_DIR "/game/stages/recordings";
+    if (!guides.empty()) options.guides = ReadGuides(guides);
+    if (!game.EnterTitle()) {
+        std::fprintf(stderr, "the title did not come up\n");
         return 1;
     }
-    std::printf("%s: clears stage %d in %zu frames\n", o.positional[1].c_str(), stage,
+    const std::uint16_t lastStage = options.lastStage;
+    const stagerun::GameSearchResult result = stagerun::SearchGame(
+        game, options, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    std::fprintf(stderr, "%llu frames stepped\n",
+                 static_cast<unsigned long long>(result.framesStepped));
+    if (!result.cleared) return 1;
+    std::string header = "; Found by stagerun search-game; " +
+                         std::to_string(result.recording.frames.size()) + " frames from the title";
+    header +=
+        lastStage == stagerun::kFinalStage ? " through the ending back to the title.\n" : ".\n";
+    for (std::size_t i = 0; i < result.stageStarts.size(); ++i) {
+        header += "; stage " + std::to_string(i + 1) + " from frame " +
+                  std::to_string(result.stageStarts[i]) + "\n";
+    }
+    if (!WriteRecording(o.positional[0], header, result.recording)) return 1;
+    std::printf("%s: plays stages 1 to %d in %zu frames\n", o.positional[0].c_str(), o.lastStage,
                 result.recording.frames.size());
     return 0;
 }
@@ -119,20 +197,34 @@ int Play(const Options& o, stagerun::InProcessGame& game) {
         std::fprintf(stderr, "%s: %s\n", o.positional[0].c_str(), error.c_str());
         return 1;
     }
-    if (!game.Enter(recording.stage)) return 1;
-    for (std::uint32_t frame = 0; frame < recording.frames.size() + 120; ++frame) {
-        game.Step(frame < recording.frames.size() ? recording.frames[frame] : stagerun::Buttons{});
-        if (stagerun::StageCleared(recording.stage)) {
-            std::printf("clears stage %d in frame %u\n", recording.stage, frame);
-            return 0;
-        }
-        if (stagerun::PlayerDown()) {
-            std::printf("the player is down in frame %u\n", frame);
-            return 1;
+    stagerun::RecordingPlayer player(recording);
+    std::size_t stagesShown = 0;
+    // The title, the stage starts and clear screens, the ending and the grace come on top of
+    // the recorded frames.
+    const std::size_t limit = recording.frames.size() + 20000;
+    for (std::size_t frame = 0; frame < limit && !player.Done(); ++frame) {
+        game.Frame();
+        player.AfterFrame();
+        for (; stagesShown < player.stagesReached().size(); ++stagesShown) {
+            std::printf("stage %d from frame %u\n", player.stagesReached()[stagesShown],
+                        player.frame());
         }
     }
-    std::printf("stage %d not cleared\n", recording.stage);
-    return 1;
+    const char* what = recording.fromTitle ? "plays up to stage" : "clears stage";
+    switch (player.phase()) {
+        case stagerun::RecordingPlayer::Phase::Cleared:
+            std::printf("%s %d in frame %u\n", what, recording.stage, player.frame());
+            return 0;
+        case stagerun::RecordingPlayer::Phase::Failed:
+            if (stagerun::PlayerDown())
+                std::printf("the player is down in frame %u\n", player.frame());
+            else
+                std::printf("stage %d not cleared in frame %u\n", recording.stage, player.frame());
+            return 1;
+        default:
+            std::printf("the recording never started\n");
+            return 1;
+    }
 }
 
 }  // namespace
@@ -142,9 +234,14 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     Options o;
     if (!ParseOptions(argc, argv, o) || o.positional.empty()) return Usage();
+    const std::string kindsHeader = CORVALT_SOURCE_DIR "/game/object_kinds.h";
     stagerun::LoadedStageSource source;
-    if (!o.source.empty() && !source.Load(o.source, CORVALT_SOURCE_DIR "/game/object_kinds.h")) {
-        return 1;
+    if (!o.source.empty() && !source.Load(o.source, kindsHeader)) return 1;
+    std::vector<std::unique_ptr<stagerun::LoadedStageSource>> stageSources;
+    for (const auto& [stage, path] : o.stageSources) {
+        stageSources.push_back(std::make_unique<stagerun::LoadedStageSource>());
+        if (!stageSources.back()->Load(path, kindsHeader)) return 1;
+        stageSources.back()->Install(static_cast<std::uint16_t>(stage));
     }
     if (chdir(o.runDir.c_str()) != 0) {
         std::fprintf(stderr, "%s: no such run folder\n", o.runDir.c_str());
@@ -156,6 +253,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     PostStartUp();
+    if (command == "search-game") return SearchGame(o, game);
     if (command == "search" || command == "play") {
         // Which stage a source stands in for: the search's stage, or the recording's.
         int stage = command == "search" ? std::atoi(argv[2]) : 0;

@@ -62,6 +62,8 @@ bool ParseRecording(const std::string& text, Recording& recording, std::string& 
         Buttons buttons;
         if (first == "stage" && pair && ParseCount(second, 12, value)) {
             recording.stage = static_cast<std::uint16_t>(value);
+        } else if (first == "start" && pair && second == "title") {
+            recording.fromTitle = true;
         } else if (pair && ParseCount(first, kMaxFrames, value) && ParseButtons(second, buttons) &&
                    recording.frames.size() + value <= kMaxFrames) {
             recording.frames.insert(recording.frames.end(), value, buttons);
@@ -74,11 +76,17 @@ bool ParseRecording(const std::string& text, Recording& recording, std::string& 
         error = "no stage line";
         return false;
     }
+    if (recording.fromTitle && recording.stage > kFinalStage) {
+        error =
+            "a run from the title plays up to stage " + std::to_string(kFinalStage) + " at most";
+        return false;
+    }
     return true;
 }
 
 std::string FormatRecording(const Recording& recording) {
     std::string out = "stage " + std::to_string(recording.stage) + "\n";
+    if (recording.fromTitle) out += "start title\n";
     for (std::size_t i = 0; i < recording.frames.size();) {
         std::size_t end = i;
         while (end < recording.frames.size() && recording.frames[end] == recording.frames[i]) ++end;

@@ -160,13 +160,20 @@ Recording BuildRecording(std::uint16_t stage, const Path* path, const Move* last
 // After the final stage's all-clear nothing is left to search: the ending runs by itself and
 // a press of A on its closing page returns to the title.
 constexpr std::uint32_t kEndingFrames = 12000;
-constexpr std::uint16_t kFinalStage = 10;
 
+// A stand-in final stage may end at a goal; its clear leads into the ending all the same.
 bool InFinalEnding(std::uint16_t stage) {
-    return stage == kFinalStage && (g_GameState == GAME_ALL_CLEAR || g_EndingMode == 1);
+    return stage == kFinalStage &&
+           (g_GameState == GAME_ALL_CLEAR || g_GameState == GAME_STAGE_CLEAR || g_EndingMode == 1);
 }
 
-bool WaitThroughEnding(InProcessGame& game, Recording& recording, std::uint64_t& stepped) {
+}  // namespace
+
+bool StageWon(std::uint16_t stage) {
+    return InFinalEnding(stage) || StageCleared(stage);
+}
+
+bool PlayThroughEnding(InProcessGame& game, Recording& recording, std::uint64_t& stepped) {
     for (std::uint32_t f = 0; f < kEndingFrames; ++f) {
         const Buttons buttons{.a = f % 60 == 59};
         game.Step(buttons);
@@ -176,8 +183,6 @@ bool WaitThroughEnding(InProcessGame& game, Recording& recording, std::uint64_t&
     }
     return false;
 }
-
-}  // namespace
 
 SearchResult SearchStage(InProcessGame& game, std::uint16_t stage, const SearchOptions& options,
                          const std::function<void(const std::string&)>& log) {
@@ -209,7 +214,7 @@ SearchResult SearchStage(InProcessGame& game, std::uint16_t stage, const SearchO
                     const bool ending = InFinalEnding(stage);
                     if (ending || StageCleared(stage)) {
                         result.recording = BuildRecording(stage, node.path.get(), &move, f + 1);
-                        result.cleared = !ending || WaitThroughEnding(game, result.recording,
+                        result.cleared = !ending || PlayThroughEnding(game, result.recording,
                                                                       result.framesStepped);
                         return result;
                     }

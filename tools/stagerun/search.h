@@ -22,9 +22,16 @@ struct SearchResult {
     std::uint64_t framesStepped = 0;
 };
 
-// The stage must be entered in `game` already (InProcessGame::Enter).
+// The stage must be entered in `game` already (InProcessGame::Enter), or be in play from
+// anywhere on its way.
 class InProcessGame;
 SearchResult SearchStage(InProcessGame& game, std::uint16_t stage, const SearchOptions& options,
                          const std::function<void(const std::string&)>& log);
+
+// Where a search of the stage stops: its clear, or for the final stage the way into the ending.
+bool StageWon(std::uint16_t stage);
+// After the final stage is won: the ending runs by itself, A pressed now and then for its
+// closing page, until the title; the frames go on the end of the recording.
+bool PlayThroughEnding(InProcessGame& game, Recording& recording, std::uint64_t& stepped);
 
 }  // namespace stagerun

@@ -1,10 +1,39 @@
 #include "snapshot.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
 namespace stagerun {
+namespace {
+
+// Two state buffers taken in turn: setstate() stores the position of the state it leaves in that
+// state's own buffer, so a restore loads the saved bytes into the buffer not in use.
+char g_LibraryRandom[2][kLibraryRandomBytes];
+int g_LibraryRandomInUse = -1;
+
+void SaveLibraryRandom(std::array<char, kLibraryRandomBytes>& out) {
+    if (g_LibraryRandomInUse < 0) return;
+    char* current = g_LibraryRandom[g_LibraryRandomInUse];
+    setstate(current);  // writes the position into the buffer
+    std::memcpy(out.data(), current, kLibraryRandomBytes);
+}
+
+void LoadLibraryRandom(const std::array<char, kLibraryRandomBytes>& in) {
+    if (g_LibraryRandomInUse < 0) return;
+    g_LibraryRandomInUse = 1 - g_LibraryRandomInUse;
+    char* next = g_LibraryRandom[g_LibraryRandomInUse];
+    std::memcpy(next, in.data(), kLibraryRandomBytes);
+    setstate(next);
+}
+
+}  // namespace
+
+void OwnLibraryRandom() {
+    g_LibraryRandomInUse = 0;
+    initstate(1, g_LibraryRandom[0], kLibraryRandomBytes);
+}
 
 GameSnapshot TakeSnapshot() {
     GameSnapshot s;
@@ -17,6 +46,7 @@ GameSnapshot TakeSnapshot() {
     s.randomIndex = g_Random.index;
     std::copy(std::begin(g_Key.latches), std::end(g_Key.latches), s.keyLatches.begin());
     std::copy(std::begin(g_Key.counters), std::end(g_Key.counters), s.keyCounters.begin());
+    SaveLibraryRandom(s.libraryRandom);
     return s;
 }
 
@@ -29,6 +59,7 @@ void RestoreSnapshot(const GameSnapshot& s) {
     g_Random.index = s.randomIndex;
     std::copy(s.keyLatches.begin(), s.keyLatches.end(), std::begin(g_Key.latches));
     std::copy(s.keyCounters.begin(), s.keyCounters.end(), std::begin(g_Key.counters));
+    LoadLibraryRandom(s.libraryRandom);
 }
 
 namespace {
@@ -67,6 +98,7 @@ std::vector<std::uint8_t> SnapshotBytes(const GameSnapshot& s) {
     STAGERUN_GAME_GLOBALS(STAGERUN_BYTES)
 #undef STAGERUN_BYTES
     b.Add(s.randomState), b.Add(s.randomIndex), b.Add(s.keyLatches), b.Add(s.keyCounters);
+    b.Add(s.libraryRandom);
     return b.out;
 }
 

@@ -1,6 +1,7 @@
 // The whole state of a running game as one value: the pool, every game global, the random
-// generator and the hold counters of the keyboard and the game's buttons. Restoring it and
-// stepping the same buttons replays the same frames.
+// generator, the C library's random numbers (the bubbles draw them) and the hold counters of
+// the keyboard and the game's buttons. Restoring it and stepping the same buttons replays the
+// same frames.
 #pragma once
 
 #include <array>
@@ -41,6 +42,12 @@
 
 namespace stagerun {
 
+// The C library's random numbers in a state of ours that a snapshot can hold: the generator
+// seeded as at program start (1), as a run of the whole program finds it. Call once before the
+// game draws any.
+void OwnLibraryRandom();
+constexpr std::size_t kLibraryRandomBytes = 128;
+
 struct GameSnapshot {
     std::vector<CObject> objects;
 #define STAGERUN_FIELD(name) std::remove_cv_t<decltype(::name)> name##_;
@@ -50,6 +57,7 @@ struct GameSnapshot {
     int randomIndex = 0;
     std::array<int, CXKey::kKeyCount> keyLatches{};
     std::array<HoldCount, CXKey::kKeyCount> keyCounters{};
+    std::array<char, kLibraryRandomBytes> libraryRandom{};
 };
 
 // The names of the globals above, for checking the list against the game's headers.

@@ -11,7 +11,7 @@
 namespace stagerun {
 namespace {
 
-constexpr std::uint16_t kFinalStage = 10;
+constexpr std::uint16_t kEndingStage = 11;
 
 bool Overlaps(const CObject& player, const CObject& goal) {
     constexpr std::int64_t kGoalHalfWidth = 4, kGoalHeight = 16, kPlayerHalfWidth = 14,
@@ -26,13 +26,17 @@ bool Overlaps(const CObject& player, const CObject& goal) {
 
 }  // namespace
 
-void StartStage(std::uint16_t stage) {
+void StartOnTitle() {
     g_KeyType = KEYTYPE_ZX;
+    g_Random.Seed(1);
+    g_FrameCount = 0;
+}
+
+void StartStage(std::uint16_t stage) {
+    StartOnTitle();
     g_Stage = stage;
     g_GameState = GAME_STAGE_START;
     g_Scene = SCENE_GAME;
-    g_Random.Seed(1);
-    g_FrameCount = 0;
 }
 
 void HoldButtons(const Buttons& b) {
@@ -66,27 +70,52 @@ bool PlayerDown() {
     return player == nullptr || player->deathTimer != 0 || g_Scene != SCENE_GAME;
 }
 
+bool RecordingPlayer::Cleared() const {
+    if (!recording_.fromTitle) return StageCleared(recording_.stage);
+    if (recording_.stage == kFinalStage) {
+        return g_Scene == SCENE_TITLE && !stagesReached_.empty() &&
+               stagesReached_.back() == kEndingStage;
+    }
+    return g_Scene == SCENE_GAME && g_Stage == recording_.stage && StageCleared(recording_.stage);
+}
+
+// Deaths count from the final stage on only by where the run ends (as a stage's own run).
+bool RecordingPlayer::Lost() const {
+    if (!recording_.fromTitle) return recording_.stage != kFinalStage && PlayerDown();
+    if (stagesReached_.empty()) return false;
+    if (g_Scene != SCENE_GAME) return true;  // back on the title without the ending: game over
+    return g_GameState == GAME_PLAY && g_Stage < kFinalStage && PlayerDown();
+}
+
 void RecordingPlayer::AfterFrame() {
     switch (phase_) {
         case Phase::Boot:
-            if (g_Scene == SCENE_TITLE) {
-                StartStage(recording_.stage);
-                phase_ = Phase::Starting;
+            if (g_Scene != SCENE_TITLE) return;
+            if (recording_.fromTitle) {
+                StartOnTitle();
+                phase_ = Phase::Playing;
+                break;
             }
+            StartStage(recording_.stage);
+            phase_ = Phase::Starting;
             return;
         case Phase::Starting:
             if (g_GameState != GAME_PLAY) return;
             phase_ = Phase::Playing;
             break;
         case Phase::Playing:
-            if (StageCleared(recording_.stage)) {
+            if (recording_.fromTitle && g_Scene == SCENE_GAME &&
+                (g_GameState == GAME_PLAY || g_GameState == GAME_ENDING) &&
+                (stagesReached_.empty() || stagesReached_.back() != g_Stage)) {
+                stagesReached_.push_back(g_Stage);
+            }
+            if (Cleared()) {
                 phase_ = Phase::Cleared;
                 HoldButtons(Buttons{});
                 return;
             }
             ++frame_;
-            if (frame_ >= recording_.frames.size() + kGraceFrames ||
-                (recording_.stage != kFinalStage && PlayerDown())) {
+            if (frame_ >= recording_.frames.size() + kGraceFrames || Lost()) {
                 phase_ = Phase::Failed;
                 HoldButtons(Buttons{});
                 return;

@@ -1,9 +1,11 @@
 // A stage played from its start with scripted buttons, the same way in this process (the
 // search and the pictures) and in the whole program (the recorded-run tests): the stage is
 // entered from the title with the random generator seeded with 1 and the frame counter at 0.
+// A whole game is played the same way from the title's first frame, through its menu.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "recording.h"
 
@@ -11,6 +13,8 @@ namespace stagerun {
 
 // Enters the stage; called after a presented frame of the title.
 void StartStage(std::uint16_t stage);
+// Sets the title up for a whole game: the same seed, frame counter and keys as a stage start.
+void StartOnTitle();
 // The keys of the buttons, read by the keyboard in the next frame (X is A, Z is B).
 void HoldButtons(const Buttons& buttons);
 
@@ -35,11 +39,17 @@ public:
     bool Done() const { return phase_ == Phase::Cleared || phase_ == Phase::Failed; }
     // Play frames run so far.
     std::uint32_t frame() const { return frame_; }
+    // A run from the title: each stage it reached, in order, the ending stage included.
+    const std::vector<std::uint16_t>& stagesReached() const { return stagesReached_; }
 
 private:
+    bool Cleared() const;
+    bool Lost() const;
+
     Recording recording_;
     Phase phase_ = Phase::Boot;
     std::uint32_t frame_ = 0;
+    std::vector<std::uint16_t> stagesReached_;
 };
 
 }  // namespace stagerun

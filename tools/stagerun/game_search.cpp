@@ -1,0 +1,160 @@
+#include "game_search.h"
+
+#include "game/overlays.h"
+#include "game/state.h"
+#include "game/title_scene.h"
+#include "in_process_game.h"
+#include "snapshot.h"
+#include "stage_run.h"
+
+namespace stagerun {
+namespace {
+
+// Frames no title, clear screen or stage start comes near; more means the game is stuck.
+constexpr int kWaitLimit = 3000;
+// How often a guided run keeps a snapshot, and how far before its failure the search takes over
+// (0: from the stage's start).
+constexpr std::size_t kCheckpointEvery = 60;
+constexpr std::size_t kTakeOverBefore[] = {120, 600, 0};
+
+// The whole run's recording as it grows, the game stepped along with it.
+class RunBuilder {
+public:
+    RunBuilder(InProcessGame& game, GameSearchResult& result) : game_(game), result_(result) {}
+
+    void Step(const Buttons& buttons) {
+        game_.Step(buttons);
+        result_.recording.frames.push_back(buttons);
+        ++result_.framesStepped;
+    }
+    std::size_t Frames() const { return result_.recording.frames.size(); }
+    // Forgets the frames from `frames` on, for a run that goes back to a snapshot taken there.
+    void TruncateTo(std::size_t frames) { result_.recording.frames.resize(frames); }
+    // A search from the game as it is now; its frames go on the end.
+    bool Search(std::uint16_t stage, const SearchOptions& options,
+                const std::function<void(const std::string&)>& log) {
+        const SearchResult found = SearchStage(game_, stage, options, log);
+        result_.framesStepped += found.framesStepped;
+        auto& frames = result_.recording.frames;
+        frames.insert(frames.end(), found.recording.frames.begin(), found.recording.frames.end());
+        return found.cleared;
+    }
+    bool FinishFinalStage() {
+        return PlayThroughEnding(game_, result_.recording, result_.framesStepped);
+    }
+    // Holds the buttons until the game is in the state asked for; false if it never comes.
+    template <typename Condition>
+    bool StepUntil(const Buttons& buttons, Condition reached) {
+        for (int f = 0; f < kWaitLimit; ++f) {
+            if (reached()) return true;
+            Step(buttons);
+        }
+        return reached();
+    }
+
+private:
+    InProcessGame& game_;
+    GameSearchResult& result_;
+};
+
+// In play with the fade in over: while a fade runs nothing moves, and a search from there
+// would see every move end where it began.
+bool Playing(std::uint16_t stage) {
+    return g_Scene == SCENE_GAME && g_GameState == GAME_PLAY && g_Stage == stage &&
+           g_FadeInLevel == 0 && g_FadeOutLevel == 0;
+}
+
+// A key to leave the press-key screen, the same key on GAME START (the menu's first row),
+// then the start's blink and fade into the first stage.
+bool StartGame(RunBuilder& run) {
+    const Buttons none, decide{.a = true};
+    if (!run.StepUntil(none, [] { return g_TitleState == TITLE_PRESS_KEY; })) return false;
+    run.Step(decide);
+    run.Step(none);
+    run.Step(decide);
+    return g_TitleState == TITLE_START && run.StepUntil(none, [] { return Playing(1); });
+}
+
+// The search stops once the player stands in the goal holding up; the goal ends the stage in
+// its next update, while up is still held.
+bool LeaveClearedStage(RunBuilder& run, const Buttons& last, std::uint16_t next) {
+    return run.StepUntil(last, [] { return g_GameState != GAME_PLAY; }) &&
+           run.StepUntil(Buttons{}, [next] { return Playing(next); });
+}
+
+struct Checkpoint {
+    std::size_t frame;  // of the whole run
+    GameSnapshot snapshot;
+};
+
+// Plays the guide from here; false, with snapshots of the way, where the player goes down or
+// the guide ends before the stage is won.
+bool FollowGuide(RunBuilder& run, std::uint16_t stage, const Recording& guide,
+                 std::vector<Checkpoint>& checkpoints) {
+    const std::size_t frames = guide.frames.size() + RecordingPlayer::kGraceFrames;
+    for (std::size_t f = 0; f < frames; ++f) {
+        if (f % kCheckpointEvery == 0) checkpoints.push_back({run.Frames(), TakeSnapshot()});
+        run.Step(f < guide.frames.size() ? guide.frames[f] : Buttons{});
+        if (StageWon(stage)) return stage != kFinalStage || run.FinishFinalStage();
+        if (PlayerDown()) return false;
+    }
+    return false;
+}
+
+bool ClearStage(RunBuilder& run, std::uint16_t stage, const GameSearchOptions& options,
+                const std::function<void(const std::string&)>& log) {
+    const auto guide = options.guides.find(stage);
+    if (guide == options.guides.end()) return run.Search(stage, options.search, log);
+    std::vector<Checkpoint> checkpoints;
+    if (FollowGuide(run, stage, guide->second, checkpoints)) {
+        log("stage " + std::to_string(stage) + ": its own recording clears it from here");
+        return true;
+    }
+    const std::size_t failed = run.Frames();
+    for (std::size_t before : kTakeOverBefore) {
+        const Checkpoint* from = &checkpoints.front();
+        for (const Checkpoint& c : checkpoints) {
+            if (before != 0 && c.frame + before <= failed) from = &c;
+        }
+        log("stage " + std::to_string(stage) + ": its own recording fails at frame " +
+            std::to_string(failed) + "; searching from frame " + std::to_string(from->frame));
+        RestoreSnapshot(from->snapshot);
+        run.TruncateTo(from->frame);
+        if (run.Search(stage, options.search, log)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+GameSearchResult SearchGame(InProcessGame& game, const GameSearchOptions& options,
+                            const std::function<void(const std::string&)>& log) {
+    const std::uint16_t lastStage = options.lastStage;
+    GameSearchResult result;
+    result.recording = Recording{lastStage, {}, true};
+    RunBuilder run(game, result);
+    if (!StartGame(run)) {
+        log("the title never started stage 1");
+        return result;
+    }
+    for (std::uint16_t stage = 1; stage <= lastStage; ++stage) {
+        const std::uint32_t start = static_cast<std::uint32_t>(result.recording.frames.size());
+        result.stageStarts.push_back(start);
+        log("stage " + std::to_string(stage) + " from frame " + std::to_string(start));
+        if (!ClearStage(run, stage, options, log)) {
+            log("no run found that clears stage " + std::to_string(stage));
+            return result;
+        }
+        if (stage == lastStage) break;
+        const Buttons last = result.recording.frames.back();
+        if (!LeaveClearedStage(run, last, static_cast<std::uint16_t>(stage + 1))) {
+            log("stage " + std::to_string(stage + 1) + " never started after stage " +
+                std::to_string(stage));
+            return result;
+        }
+    }
+    result.cleared = true;
+    return result;
+}
+
+}  // namespace stagerun
