@@ -1,12 +1,17 @@
 // A game snapshot is complete: restoring it and stepping the same buttons gives the same state
 // and the same picture, on the course with the player running, jumping and throwing.
+#include <filesystem>
 #include <random>
+#include <set>
+#include <sstream>
+#include <string>
 
 #include "course_fixture.h"
 #include "game/state.h"
 #include "in_process_game.h"
 #include "platform/testing.h"
 #include "snapshot.h"
+#include "support/files.h"
 
 namespace stagerun {
 namespace {
@@ -58,6 +63,32 @@ TEST_F(SnapshotTest, RestoringReplaysTheSameFramesAndPictures) {
     EXPECT_EQ(second.state, first.state);
     EXPECT_EQ(second.picture, first.picture);
     EXPECT_EQ(g_Scene, SCENE_GAME);
+}
+
+// A global that a game header shares and the snapshot leaves out would make restored runs
+// drift; only constant data and the pool (taken whole) stay out of the list.
+TEST(SnapshotListTest, HoldsEveryGlobalTheGameHeadersShare) {
+    const std::set<std::string> outside = {"g_Objects", "g_TextFont", "g_IconFont"};
+    const std::set<std::string> listed(std::begin(kSnapshotGlobals), std::end(kSnapshotGlobals));
+    int declarations = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(GAME_SOURCE_DIR)) {
+        if (entry.path().extension() != ".h") continue;
+        std::istringstream lines(testsupport::ReadFile(entry.path().string()));
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.rfind("extern ", 0) != 0 || line.rfind("extern const ", 0) == 0) continue;
+            const std::size_t end = line.find_first_of("[;");
+            const std::size_t start = line.find_last_of(" *&", end) + 1;
+            const std::string name = line.substr(start, end - start);
+            ++declarations;
+            if (outside.count(name) == 0) {
+                EXPECT_EQ(listed.count(name), 1u)
+                    << name << " (" << entry.path().filename().string()
+                    << ") is not in STAGERUN_GAME_GLOBALS";
+            }
+        }
+    }
+    EXPECT_GE(declarations, static_cast<int>(listed.size()));
 }
 
 }  // namespace

@@ -157,6 +157,26 @@ Recording BuildRecording(std::uint16_t stage, const Path* path, const Move* last
     return recording;
 }
 
+// After the final stage's all-clear nothing is left to search: the ending runs by itself and
+// a press of A on its closing page returns to the title.
+constexpr std::uint32_t kEndingFrames = 12000;
+constexpr std::uint16_t kFinalStage = 10;
+
+bool InFinalEnding(std::uint16_t stage) {
+    return stage == kFinalStage && (g_GameState == GAME_ALL_CLEAR || g_EndingMode == 1);
+}
+
+bool WaitThroughEnding(InProcessGame& game, Recording& recording, std::uint64_t& stepped) {
+    for (std::uint32_t f = 0; f < kEndingFrames; ++f) {
+        const Buttons buttons{.a = f % 60 == 59};
+        game.Step(buttons);
+        ++stepped;
+        recording.frames.push_back(buttons);
+        if (StageCleared(kFinalStage)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 SearchResult SearchStage(InProcessGame& game, std::uint16_t stage, const SearchOptions& options,
@@ -186,9 +206,11 @@ SearchResult SearchStage(InProcessGame& game, std::uint16_t stage, const SearchO
                 for (int f = 0; f < move.frames; ++f) {
                     game.Step(move.buttons);
                     ++result.framesStepped;
-                    if (StageCleared(stage)) {
-                        result.cleared = true;
+                    const bool ending = InFinalEnding(stage);
+                    if (ending || StageCleared(stage)) {
                         result.recording = BuildRecording(stage, node.path.get(), &move, f + 1);
+                        result.cleared = !ending || WaitThroughEnding(game, result.recording,
+                                                                      result.framesStepped);
                         return result;
                     }
                     if (PlayerDown()) {

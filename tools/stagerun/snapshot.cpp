@@ -1,6 +1,7 @@
 #include "snapshot.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 namespace stagerun {
@@ -8,7 +9,8 @@ namespace stagerun {
 GameSnapshot TakeSnapshot() {
     GameSnapshot s;
     s.objects.assign(std::begin(g_Objects), std::end(g_Objects));
-#define STAGERUN_SAVE(name) s.name##_ = ::name;
+// memcpy, so the tables copy as the plain values do.
+#define STAGERUN_SAVE(name) std::memcpy(&s.name##_, &::name, sizeof s.name##_);
     STAGERUN_GAME_GLOBALS(STAGERUN_SAVE)
 #undef STAGERUN_SAVE
     std::copy(std::begin(g_Random.state), std::end(g_Random.state), s.randomState.begin());
@@ -20,7 +22,7 @@ GameSnapshot TakeSnapshot() {
 
 void RestoreSnapshot(const GameSnapshot& s) {
     std::copy(s.objects.begin(), s.objects.end(), std::begin(g_Objects));
-#define STAGERUN_LOAD(name) ::name = s.name##_;
+#define STAGERUN_LOAD(name) std::memcpy(&::name, &s.name##_, sizeof s.name##_);
     STAGERUN_GAME_GLOBALS(STAGERUN_LOAD)
 #undef STAGERUN_LOAD
     std::copy(s.randomState.begin(), s.randomState.end(), std::begin(g_Random.state));
