@@ -1,6 +1,7 @@
 #include "distance_field.h"
 
-#include <deque>
+#include <functional>
+#include <queue>
 #include <unordered_map>
 
 #include "game/collision.h"
@@ -9,7 +10,8 @@
 namespace stagerun {
 
 DistanceField::DistanceField(std::uint32_t targetCol, std::uint32_t targetRow,
-                             const std::vector<CellLink>& links)
+                             const std::vector<CellLink>& links,
+                             const std::vector<std::uint8_t>& danger)
     : width_(g_MapWidth),
       height_(g_MapHeight),
       targetCol_(targetCol),
@@ -22,13 +24,18 @@ DistanceField::DistanceField(std::uint32_t targetCol, std::uint32_t targetRow,
         if (l.fromCol < width_ && l.fromRow < height_ && l.toCol < width_ && l.toRow < height_)
             entrances.emplace(l.toCol + l.toRow * width_, l.fromCol + l.fromRow * width_);
     }
-    std::deque<std::uint32_t> queue;
+    const auto stepInto = [&danger](std::uint32_t cell) {
+        return cell < danger.size() && danger[cell] != 0 ? kDangerousStep : 1;
+    };
+    using Entry = std::pair<std::uint32_t, std::uint32_t>;  // steps, cell
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
     const std::uint32_t start = targetCol + targetRow * width_;
     cells_[start] = 0;
-    queue.push_back(start);
+    queue.push({0, start});
     while (!queue.empty()) {
-        const std::uint32_t i = queue.front();
-        queue.pop_front();
+        const auto [steps, i] = queue.top();
+        queue.pop();
+        if (steps != cells_[i]) continue;
         const std::uint32_t col = i % width_, row = i / width_;
         std::vector<std::uint32_t> next = {col > 0 ? i - 1 : i, col + 1 < width_ ? i + 1 : i,
                                            row > 0 ? i - width_ : i,
@@ -36,9 +43,12 @@ DistanceField::DistanceField(std::uint32_t targetCol, std::uint32_t targetRow,
         const auto [from, to] = entrances.equal_range(i);
         for (auto e = from; e != to; ++e) next.push_back(e->second);
         for (std::uint32_t n : next) {
-            if (cells_[n] != kFar || g_Map[n] >= TILE_SOLID) continue;
-            cells_[n] = cells_[i] + 1;
-            queue.push_back(n);
+            if (g_Map[n] >= TILE_SOLID) continue;
+            // Walked backwards: the step is from n into i.
+            const std::uint32_t through = steps + stepInto(i);
+            if (through >= cells_[n]) continue;
+            cells_[n] = through;
+            queue.push({through, n});
         }
     }
 }

@@ -1,5 +1,6 @@
 // Tile steps from a target cell through every cell that is not solid, and through the doors
-// that lead there: the search's measure of how far the player still has to go.
+// that lead there: the search's measure of how far the player still has to go. A step into a
+// dangerous cell counts as several, so the way goes round where there is one.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +18,11 @@ class DistanceField {
 public:
     static constexpr std::uint32_t kFar = std::numeric_limits<std::uint32_t>::max();
 
-    // Over the map now loaded (g_Map).
+    static constexpr std::uint32_t kDangerousStep = 8;
+
+    // Over the map now loaded (g_Map); `danger` holds a flag per cell, or nothing.
     DistanceField(std::uint32_t targetCol, std::uint32_t targetRow,
-                  const std::vector<CellLink>& links);
+                  const std::vector<CellLink>& links, const std::vector<std::uint8_t>& danger);
     std::uint32_t At(std::uint32_t col, std::uint32_t row) const;
     std::uint32_t targetCol() const { return targetCol_; }
     std::uint32_t targetRow() const { return targetRow_; }

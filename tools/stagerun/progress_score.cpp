@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "danger_cells.h"
 #include "door_links.h"
 #include "game/collision.h"
 #include "game/object_kinds.h"
@@ -62,10 +63,10 @@ double FightPlace(const CObject& player, const CObject& boss) {
 
 }  // namespace
 
-ProgressScore::ProgressScore() : links_(DoorLinks()) {
+ProgressScore::ProgressScore() : links_(DoorLinks()), danger_(DangerCells()) {
     if (const CObject* goal = FindObject(KIND_GOAL)) {
         const Cell c = CellOf(goal->x, goal->y);
-        goal_ = std::make_unique<DistanceField>(c.col, c.row, links_);
+        goal_ = std::make_unique<DistanceField>(c.col, c.row, links_, danger_);
     }
 }
 
@@ -76,7 +77,7 @@ bool ProgressScore::Fighting() {
 
 const DistanceField& ProgressScore::FieldTo(std::uint32_t col, std::uint32_t row) {
     auto& field = fields_[{col, row}];
-    if (!field) field = std::make_unique<DistanceField>(col, row, links_);
+    if (!field) field = std::make_unique<DistanceField>(col, row, links_, danger_);
     return *field;
 }
 

@@ -31,6 +31,7 @@ private:
     double Steps(const DistanceField& field, const CObject& player) const;
 
     std::vector<CellLink> links_;
+    std::vector<std::uint8_t> danger_;
     std::unique_ptr<DistanceField> goal_;
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::unique_ptr<DistanceField>> fields_;
 };
