@@ -16,8 +16,8 @@ namespace stagerun {
 namespace {
 
 // Far apart, so no state of a later stage of the run ever ranks below one of an earlier stage.
-constexpr double kBossAsleep = 2e7;
-constexpr double kBossAwake = 1e7;
+constexpr double kOnTheWayToBoss = 2e7;
+constexpr double kInTheFight = 1e7;
 // Each boss hit point, and each player hit point lost (in the fight, and on the way there:
 // the player has only two or three, and the fight needs them).
 constexpr double kBossHp = 2000;
@@ -27,17 +27,27 @@ constexpr double kLostHpOnTheWay = 40 * TILE_SIZE;
 constexpr double kNearest = 96, kFarthest = 176;
 constexpr double kOwnShotInFlight = 150;
 constexpr std::uint32_t kUnreachable = 100000;
-constexpr std::uint16_t kBossFighting = 1;
+constexpr std::uint16_t kBossAsleep = 0, kBossFighting = 1;  // the bosses' states
 
 bool IsBoss(std::uint16_t kind) {
     return kind >= KIND_BOSS_STAGE1 && kind <= KIND_FINAL_BOSS;
 }
 
+// The boss the run is about: the one fighting, else the nearest still asleep (a stage may hold
+// two, one after the other); beaten ones are past.
 const CObject* Boss() {
+    const CObject* player = FindObject(KIND_PLAYER);
+    const CObject* nearest = nullptr;
+    double nearestAway = 0;
     for (const CObject& o : g_Objects) {
-        if (IsBoss(o.kind)) return &o;
+        if (!IsBoss(o.kind)) continue;
+        if (o.state == kBossFighting) return &o;
+        if (o.state != kBossAsleep || player == nullptr) continue;
+        const double away = std::abs(static_cast<double>(o.x >> 8) - (player->x >> 8)) +
+                            std::abs(static_cast<double>(o.y >> 8) - (player->y >> 8));
+        if (nearest == nullptr || away < nearestAway) nearest = &o, nearestAway = away;
     }
-    return nullptr;
+    return nearest;
 }
 
 bool IsOwnShot(std::uint16_t kind) {
@@ -105,12 +115,13 @@ double ProgressScore::Score() {
     if (player == nullptr) return std::numeric_limits<double>::max();
     const double lost = std::max(0, g_PlayerMaxHp - g_PlayerHp);
     const CObject* boss = Boss();
-    if (boss != nullptr && boss->state == 0) {
+    if (boss != nullptr && boss->state == kBossAsleep) {
         const Cell c = CellOf(boss->x, boss->y);
-        return kBossAsleep + Steps(FieldTo(c.col, c.row), *player) + lost * kLostHpOnTheWay;
+        return kOnTheWayToBoss + Steps(FieldTo(c.col, c.row), *player) + lost * kLostHpOnTheWay;
     }
     if (Fighting()) {
-        return kBossAwake + g_BossHp * kBossHp + FightPlace(*player, *boss) + lost * kLostHpInFight;
+        return kInTheFight + g_BossHp * kBossHp + FightPlace(*player, *boss) +
+               lost * kLostHpInFight;
     }
     const double toGoal = goal_ ? Steps(*goal_, *player) : kUnreachable * TILE_SIZE;
     return toGoal + lost * kLostHpOnTheWay;

@@ -23,8 +23,9 @@ struct Move {
     int frames;
 };
 
-// Runs, jumps of two heights, throws and doors, to either side; in a boss fight also the same
-// standing still, and waiting, so a star can be let pass.
+// Runs, jumps of two heights, throws and doors, to either side, and waiting (for a platform,
+// a gap in the shots); in a boss fight also jumps and throws standing still, and a longer wait
+// that lets a star pass.
 std::vector<Move> Moves(bool fighting) {
     std::vector<Move> moves;
     for (int side = fighting ? 0 : 1; side < 3; ++side) {
@@ -45,7 +46,10 @@ std::vector<Move> Moves(bool fighting) {
         up.up = true;
         moves.push_back({up, 2});
     }
-    if (!fighting) moves.push_back({Buttons{.up = true}, 2});
+    if (!fighting) {
+        moves.push_back({Buttons{}, 8});
+        moves.push_back({Buttons{.up = true}, 2});
+    }
     return moves;
 }
 
