@@ -104,8 +104,23 @@ Outcome StepOnce(InProcessGame& game, std::uint16_t stage, const Buttons& button
                  std::uint64_t& stepped) {
     game.Step(buttons);
     ++stepped;
-    if (InFinalEnding(stage) || StageCleared(stage)) return Outcome::Won;
+    if (StageWon(stage)) return Outcome::Won;
     return PlayerDown() ? Outcome::Down : Outcome::Going;
+}
+
+// The best run of a level for the log: its score, length, the player's place and hit points.
+std::string Describe(int level, const std::vector<Node>& beam) {
+    const Node& best = beam.front();
+    RestoreSnapshot(best.snapshot);
+    std::string text = "level " + std::to_string(level) + ": " + std::to_string(beam.size()) +
+                       " runs, best " + std::to_string(static_cast<long>(best.score)) +
+                       " at frame " + std::to_string(best.frames);
+    if (const CObject* player = FindObject(KIND_PLAYER)) {
+        text += ", player at " + std::to_string(player->x >> 8) + "," +
+                std::to_string(player->y >> 8) + " hp " + std::to_string(g_PlayerHp);
+    }
+    if (g_BossHp >= 0) text += ", boss hp " + std::to_string(g_BossHp);
+    return text;
 }
 
 }  // namespace
@@ -188,15 +203,7 @@ SearchResult SearchStage(InProcessGame& game, std::uint16_t stage, const SearchO
         beam = std::move(next);
         if (!beam.empty() && (beam.front().score < best || level % 25 == 0)) {
             best = std::min(best, beam.front().score);
-            RestoreSnapshot(beam.front().snapshot);
-            const CObject* player = FindObject(KIND_PLAYER);
-            log("level " + std::to_string(level) + ": " + std::to_string(beam.size()) +
-                " runs, best " + std::to_string(static_cast<long>(beam.front().score)) +
-                " at frame " + std::to_string(beam.front().frames) +
-                (player ? " at " + std::to_string(player->x >> 8) + "," +
-                              std::to_string(player->y >> 8)
-                        : std::string()) +
-                " boss hp " + std::to_string(g_BossHp) + " hp " + std::to_string(g_PlayerHp));
+            log(Describe(level, beam));
         }
     }
     return result;
