@@ -1,8 +1,9 @@
 // The stage search on small courses: a door pair on the way to the goal, a trench with a hazard
-// strip under a bridge, a stage boss before the goal. Each run it finds is played again from
-// the course's start and must clear it.
+// strip under a bridge, a wide gap, a stage boss before the goal. Each run it finds is played again
+// from the course's start and must clear it.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "course_fixture.h"
 #include "game/object_kinds.h"
@@ -32,8 +33,9 @@ protected:
         InProcessGame game;
         EXPECT_TRUE(game.Enter(1));
         const GameSnapshot start = TakeSnapshot();
-        const SearchResult found = SearchStage(
-            game, 1, SearchOptions{.beamWidth = 12, .maxFrames = 3000}, [](const std::string&) {});
+        const SearchResult found =
+            SearchStage(game, 1, SearchOptions{.beamWidth = 12, .maxFrames = 3000},
+                        [this](const std::string& line) { logged.push_back(line); });
         EXPECT_TRUE(found.cleared);
         RestoreSnapshot(start);
         Replay replay{.lowestHp = g_PlayerHp};
@@ -48,6 +50,8 @@ protected:
         replay.cleared = StageCleared(1);
         return replay;
     }
+
+    std::vector<std::string> logged;
 };
 
 class DoorCourseTest : public SearchTest {
@@ -72,6 +76,21 @@ TEST_F(HazardCourseTest, TheRunCrossesOnTheBridgeUnhurt) {
     const Replay replay = SearchAndReplay();
     EXPECT_TRUE(replay.cleared);
     EXPECT_EQ(replay.lowestHp, g_PlayerMaxHp);
+}
+
+class GapCourseTest : public SearchTest {
+    const char* CourseFile() const override { return "gap_course.stage"; }
+};
+
+// Where every run of the beam falls into the gap, the search goes on from runs it put aside a
+// few moves before, rather than giving up.
+TEST_F(GapCourseTest, WhenEveryRunFallsTheSearchGoesOnFromRunsPutAside) {
+    const Replay replay = SearchAndReplay();
+    EXPECT_TRUE(replay.cleared);
+    const bool wentOn = std::any_of(logged.begin(), logged.end(), [](const std::string& line) {
+        return line.find("every run went down") != std::string::npos;
+    });
+    EXPECT_TRUE(wentOn) << "the course never brought the beam down";
 }
 
 class BossCourseTest : public SearchTest {
