@@ -1,8 +1,9 @@
-// The test course installed as stage 1, and the program's working folder a temporary one, for
-// as long as the fixture lives.
+// A test course (course.stage unless a test names another) installed as stage 1, and the
+// program's working folder a temporary one, for as long as the fixture lives.
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "game/stage.h"
 #include "gtest/gtest.h"
@@ -14,7 +15,8 @@ namespace stagerun {
 class CourseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(course.Load(CORVALT_TEST_DATA "/course.stage", OBJECT_KINDS_HEADER));
+        ASSERT_TRUE(
+            course.Load(std::string(CORVALT_TEST_DATA "/") + CourseFile(), OBJECT_KINDS_HEADER));
         course.Install(1);
         previous = std::filesystem::current_path();
         std::filesystem::current_path(folder.Path());  // the program's log goes there
@@ -23,6 +25,8 @@ protected:
         std::filesystem::current_path(previous);
         SetStageSource(1, nullptr);
     }
+
+    virtual const char* CourseFile() const { return "course.stage"; }
 
     LoadedStageSource course;
     testsupport::TempFolder folder;

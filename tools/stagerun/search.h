@@ -1,6 +1,6 @@
 // Finds a recorded run for a stage by searching over the real game step: a beam of game
-// snapshots, each grown by the player's button moves and ranked by how far the player still
-// is from the goal (or from the boss while one lives), along the open cells of the map.
+// snapshots, each grown by the player's button moves (a move through a door runs on through
+// its fade) and ranked by ProgressScore: the way to the boss, the fight, the way to the goal.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,131 @@
+// The stage search on small courses: a door pair on the way to the goal, a trench with a hazard
+// strip under a bridge, a wide gap, a stage boss before the goal. Each run it finds is played again
+// from the course's start and must clear it.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "course_fixture.h"
+#include "game/object_kinds.h"
+#include "game/object_pool.h"
+#include "game/state.h"
+#include "in_process_game.h"
+#include "progress_score.h"
+#include "search.h"
+#include "snapshot.h"
+#include "stage_run.h"
+
+namespace stagerun {
+namespace {
+
+// What a replay of the found run went through.
+struct Replay {
+    bool cleared = false;
+    std::int32_t farthestX = 0;  // pixels
+    std::int16_t lowestHp = 0;
+    std::int16_t highestBossHp = -1;
+};
+
+class SearchTest : public CourseTest {
+protected:
+    // Searches the course from its start, then plays the run found from the start again.
+    Replay SearchAndReplay() {
+        InProcessGame game;
+        EXPECT_TRUE(game.Enter(1));
+        const GameSnapshot start = TakeSnapshot();
+        const SearchResult found =
+            SearchStage(game, 1, SearchOptions{.beamWidth = 12, .maxFrames = 3000},
+                        [this](const std::string& line) { logged.push_back(line); });
+        EXPECT_TRUE(found.cleared);
+        RestoreSnapshot(start);
+        Replay replay{.lowestHp = g_PlayerHp};
+        for (const Buttons& b : found.recording.frames) {
+            game.Step(b);
+            if (const CObject* player = FindObject(KIND_PLAYER))
+                replay.farthestX =
+                    std::max(replay.farthestX, static_cast<std::int32_t>(player->x >> 8));
+            replay.lowestHp = std::min(replay.lowestHp, g_PlayerHp);
+            replay.highestBossHp = std::max(replay.highestBossHp, g_BossHp);
+        }
+        replay.cleared = StageCleared(1);
+        return replay;
+    }
+
+    std::vector<std::string> logged;
+};
+
+class DoorCourseTest : public SearchTest {
+    const char* CourseFile() const override { return "door_course.stage"; }
+};
+
+// The goal's room has no way in but the door; while the door's fade runs the player stands
+// frozen, and the search must not take that for a move that led nowhere.
+TEST_F(DoorCourseTest, TheRunGoesThroughTheDoorPairIntoTheGoalsRoom) {
+    const Replay replay = SearchAndReplay();
+    EXPECT_TRUE(replay.cleared);
+    constexpr std::int32_t kWallEnd = 16 * 32;
+    EXPECT_GT(replay.farthestX, kWallEnd) << "never got past the wall";
+}
+
+class HazardCourseTest : public SearchTest {
+    const char* CourseFile() const override { return "hazard_course.stage"; }
+};
+
+// Straight on is the shortest way but falls onto the strip; the way goes over the bridge.
+TEST_F(HazardCourseTest, TheRunCrossesOnTheBridgeUnhurt) {
+    const Replay replay = SearchAndReplay();
+    EXPECT_TRUE(replay.cleared);
+    EXPECT_EQ(replay.lowestHp, g_PlayerMaxHp);
+}
+
+class GapCourseTest : public SearchTest {
+    const char* CourseFile() const override { return "gap_course.stage"; }
+};
+
+// Where every run of the beam falls into the gap, the search goes on from runs it put aside a
+// few moves before, rather than giving up.
+TEST_F(GapCourseTest, WhenEveryRunFallsTheSearchGoesOnFromRunsPutAside) {
+    const Replay replay = SearchAndReplay();
+    EXPECT_TRUE(replay.cleared);
+    const bool wentOn = std::any_of(logged.begin(), logged.end(), [](const std::string& line) {
+        return line.find("every run went down") != std::string::npos;
+    });
+    EXPECT_TRUE(wentOn) << "the course never brought the beam down";
+}
+
+class BossCourseTest : public SearchTest {
+    const char* CourseFile() const override { return "boss_course.stage"; }
+};
+
+// The goal opens only once the boss is beaten: the run wakes it and beats it without the
+// player being hit once.
+TEST_F(BossCourseTest, TheRunWakesTheBossBeatsItAndReachesTheGoal) {
+    const Replay replay = SearchAndReplay();
+    EXPECT_TRUE(replay.cleared);
+    EXPECT_GT(replay.highestBossHp, 0) << "the boss never woke";
+    EXPECT_EQ(g_BossHp, -1) << "the boss was not beaten";
+    EXPECT_EQ(replay.lowestHp, g_PlayerMaxHp);
+}
+
+// Each state of the run ranks by how far it has come: a boss woken above one still asleep,
+// however near; a hurt boss above a whole one; a hurt player below one unhurt.
+TEST_F(BossCourseTest, TheScoreRanksAWokenAndHurtBossAboveAnAsleepOne) {
+    InProcessGame game;
+    ASSERT_TRUE(game.Enter(1));
+    ProgressScore progress;
+    const double asleep = progress.Score();
+    while (!ProgressScore::Fighting() && g_StageFrame < 600) game.Step(Buttons{.right = true});
+    ASSERT_TRUE(ProgressScore::Fighting()) << "the boss never woke";
+    const double awake = progress.Score();
+    const std::int16_t full = g_BossHp;
+    g_BossHp = static_cast<std::int16_t>(full - 1);
+    const double hurtBoss = progress.Score();
+    g_PlayerHp = static_cast<std::int16_t>(g_PlayerHp - 1);
+    const double hurtBoth = progress.Score();
+    EXPECT_LT(awake, asleep);
+    EXPECT_LT(hurtBoss, awake);
+    EXPECT_GT(hurtBoth, hurtBoss);
+}
+
+}  // namespace
+}  // namespace stagerun
