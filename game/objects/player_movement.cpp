@@ -58,6 +58,12 @@ bool SolidRightSide(std::uint32_t x, std::uint32_t y) {
     return Solid(x + 15, y - 24) || Solid(x + 15, y - 16) || Solid(x + 15, y - 8);
 }
 
+// The three points of the solid-floor test across the feet at the working x.
+bool SolidFeetRow(const CObject* p, std::uint32_t row) {
+    const std::uint32_t x = Px(p->nextX);
+    return Solid(x, row) || Solid(x - 11, row) || Solid(x + 10, row);
+}
+
 void Stand(CObject* p) {
     p->vy = 0;
     p->param0 = 0;
@@ -78,7 +84,7 @@ void GroundTest(CObject* p, bool wasOnGround) {
     }
     if (p->contact != nullptr) return;
     if (p->airState == 0 && FloorRow(p, Px(p->nextY) + 8)) {
-        while (!FloorRow(p, Px(p->nextY))) {
+        while (!FloorRow(p, Px(p->nextY)) && !SolidFeetRow(p, Px(p->nextY))) {
             p->nextY += kPixel;
             p->vy = 0;
             p->airState = 0;
@@ -88,7 +94,8 @@ void GroundTest(CObject* p, bool wasOnGround) {
     if (p->onGround == 0 && wasOnGround && p->airState == 0) {
         if (!Solid(px, py + 2) && !Solid(px - 16, py + 2) && !Solid(px + 15, py + 2)) {
             for (int i = 0; i < kStepDownPixels; ++i) {
-                if (FloorRow(p, Px(p->nextY))) break;
+                // Solid ground ends the step too, or the feet would sink into it.
+                if (FloorRow(p, Px(p->nextY)) || SolidFeetRow(p, Px(p->nextY))) break;
                 p->nextY += kPixel;
                 p->vy = 0;
                 p->airState = 0;
@@ -268,14 +275,10 @@ void TileCollision(CObject* p) {
         }
     }
     if (p->y < p->nextY && p->onGround == 0) {
-        auto feetSolid = [p](std::uint32_t row) {
-            const std::uint32_t x = Px(p->nextX);
-            return Solid(x, row) || Solid(x - 11, row) || Solid(x + 10, row);
-        };
-        if (!feetSolid(Px(p->nextY))) {
+        if (!SolidFeetRow(p, Px(p->nextY))) {
             if (p->airState == 0 && p->contact == nullptr) p->airState = 2;
         } else {
-            while (feetSolid(Px(p->nextY) - 1)) {
+            while (SolidFeetRow(p, Px(p->nextY) - 1)) {
                 p->nextY -= kPixel;
                 p->vy = 0;
                 p->airState = 0;
