@@ -2,14 +2,18 @@
 
 #include <cstdint>
 
+#include "game/objects/bosses.h"
+#include "game/objects/divers.h"
 #include "game/objects/doors.h"
 #include "game/objects/effects.h"
 #include "game/objects/enemies.h"
+#include "game/objects/ink_shooters.h"
 #include "game/objects/items.h"
 #include "game/objects/platforms.h"
 #include "game/objects/player.h"
 #include "game/objects/push_zones.h"
 #include "game/objects/switches.h"
+#include "game/objects/throwers.h"
 #include "game/objects/weapons.h"
 #include "game/objects/zones.h"
 
@@ -106,7 +110,14 @@ constexpr KindRange kKindRanges[] = {
     {KIND_BIG_HIT_SPARK, KIND_BIG_HIT_SPARK, UpdateBigHitSpark, DrawBigHitSpark},
     {KIND_HAZARD_NARROW, KIND_HAZARD_NARROW, InitHazardNarrow, DrawHazardNarrow},
     {KIND_HAZARD_WIDE, KIND_HAZARD_WIDE, InitHazardWide, DrawHazardWide},
-    {KIND_BOSS_STAGE1, KIND_FINAL_BOSS, U_STUB, D_STUB},
+    {KIND_BOSS_STAGE1, KIND_BOSS_STAGE1, InitBossStage1, InitDrawBossStage1},
+    {KIND_BOSS_STAGE2, KIND_BOSS_STAGE2, InitBossStage2, InitDrawBossStage2},
+    {KIND_BOSS_STAGE4, KIND_BOSS_STAGE4, InitBossStage4, InitDrawBossStage4},
+    {KIND_JUMPING_BOSS, KIND_JUMPING_BOSS, InitJumpingBoss, InitDrawJumpingBoss},
+    {KIND_BOSS_STAGE7, KIND_BOSS_STAGE7, InitBossStage7, InitDrawBossStage7},
+    {KIND_BOSS_STAGE10, KIND_BOSS_STAGE10, InitBossStage10, InitDrawBossStage10},
+    {KIND_SUMMONER_BOSS, KIND_SUMMONER_BOSS, InitSummonerBoss, InitDrawSummonerBoss},
+    {KIND_FINAL_BOSS, KIND_FINAL_BOSS, U_STUB, D_STUB},
     {KIND_BOX_HEART, KIND_BOX_HEART, UpdateBoxHeart, DrawBoxHeart},
     {KIND_BOX_FULL_HEAL, KIND_BOX_FULL_HEAL, UpdateBoxFullHeal, DrawBoxFullHeal},
     {KIND_BOX_HEART_CONTAINER, KIND_BOX_HEART_CONTAINER, UpdateBoxHeartContainer,
@@ -121,7 +132,19 @@ constexpr KindRange kKindRanges[] = {
     {KIND_HOPPER_IN_PLACE, KIND_HOPPER_IN_PLACE, InitHopperInPlace, DrawHopper},
     {KIND_HOPPER_FORWARD, KIND_HOPPER_FORWARD, InitHopperForward, InitDrawHopperForward},
     {KIND_HOPPER_CHASER, KIND_HOPPER_CHASER, InitHopperChaser, InitDrawHopperChaser},
-    {KIND_INK_SHOOTER_LEFT, KIND_WALK_THROWER, U_STUB, D_STUB},
+    {KIND_INK_SHOOTER_LEFT, KIND_INK_SHOOTER_LEFT, InitInkShooterLeft, InitDrawInkShooterLeft},
+    {KIND_INK_SHOOTER_RIGHT, KIND_INK_SHOOTER_RIGHT, InitInkShooterRight, InitDrawInkShooterRight},
+    {KIND_INK_SHOOTER_UP, KIND_INK_SHOOTER_UP, InitInkShooterUp, InitDrawInkShooterUp},
+    {KIND_INK_SHOOTER_LEFT_ALT, KIND_INK_SHOOTER_LEFT_ALT, InitInkShooterLeftAlt,
+     InitDrawInkShooterLeftAlt},
+    {KIND_INK_SHOOTER_RIGHT_ALT, KIND_INK_SHOOTER_RIGHT_ALT, InitInkShooterRightAlt,
+     InitDrawInkShooterRightAlt},
+    {KIND_INK_SHOOTER_UP_ALT, KIND_INK_SHOOTER_UP_ALT, InitInkShooterUpAlt,
+     InitDrawInkShooterUpAlt},
+    {KIND_INK_SHOT, KIND_INK_SHOT, UpdateInkShot, DrawInkShot},
+    {KIND_DIVER, KIND_DIVER, UpdateDiver, DrawDiver},
+    {KIND_HOP_THROWER, KIND_HOP_THROWER, InitHopThrower, InitDrawHopThrower},
+    {KIND_WALK_THROWER, KIND_WALK_THROWER, InitWalkThrower, InitDrawWalkThrower},
     {KIND_TIMER_SWITCH_FLOOR_120, KIND_TIMER_SWITCH_FLOOR_120, InitTimerSwitchFloor120,
      InitDrawTimerSwitchFloor120},
     {KIND_TIMER_SWITCH_FLOOR_180, KIND_TIMER_SWITCH_FLOOR_180, InitTimerSwitchFloor180,
@@ -190,7 +213,7 @@ constexpr KindRange kKindRanges[] = {
     {KIND_BACKGROUND_ZONE10, KIND_BACKGROUND_ZONE10, InitBackgroundZone10, D_EMPTY},
     {KIND_BACKGROUND_ZONE11, KIND_BACKGROUND_ZONE11, InitBackgroundZone11, D_EMPTY},
     {KIND_BACKGROUND_ZONE12, KIND_BACKGROUND_ZONE12, InitBackgroundZone12, D_EMPTY},
-    {KIND_HEAVY_THROWER, KIND_HEAVY_THROWER, U_STUB, D_STUB},
+    {KIND_HEAVY_THROWER, KIND_HEAVY_THROWER, InitHeavyThrower, InitDrawHeavyThrower},
     {KIND_PARADE_HERO, KIND_DROPPED_PIECE, U_STUB, D_STUB},
 };
 

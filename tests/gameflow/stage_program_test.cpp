@@ -31,17 +31,6 @@ constexpr int kPausedLook = 220;
 constexpr int kEscapeFrame = 222;  // Escape: back through the reset to the title ...
 constexpr int kQuitFrame = 226;    // ... and Escape on the title ends the program
 
-// The picture as a binary PPM, for people to look at.
-std::string Ppm(const std::vector<std::uint32_t>& pixels, int width, int height) {
-    std::string out = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
-    for (std::uint32_t p : pixels) {
-        out.push_back(static_cast<char>((p >> 16) & 0xFF));
-        out.push_back(static_cast<char>((p >> 8) & 0xFF));
-        out.push_back(static_cast<char>(p & 0xFF));
-    }
-    return out;
-}
-
 int Loudness() {
     int peak = 0;
     for (std::int16_t s : testing_api::MixAudio(4410)) peak = std::max(peak, std::abs(s));
@@ -97,8 +86,9 @@ TEST_F(StageProgramTest, AStagePlaysWithItsPictureAndMusic) {
                     testing_api::SetKey(DIK_ESCAPE, true);
                     const int w = testing_api::LastFrameWidth();
                     const int h = testing_api::LastFrameHeight();
-                    testsupport::WriteFile("first.ppm", Ppm(first.pixels, w, h));
-                    testsupport::WriteFile("second.ppm", Ppm(second.pixels, w, h));
+                    testsupport::WriteFile("first.ppm", testsupport::PpmImage(first.pixels, w, h));
+                    testsupport::WriteFile("second.ppm",
+                                           testsupport::PpmImage(second.pixels, w, h));
                     std::set<std::uint32_t> colours(first.pixels.begin(), first.pixels.end());
                     std::size_t changed = 0;
                     for (std::size_t i = 0; i < first.pixels.size() && i < second.pixels.size();

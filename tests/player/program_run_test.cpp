@@ -27,17 +27,6 @@ namespace {
 
 namespace testing_api = platform::testing;
 
-// The picture as a binary PPM.
-std::string Ppm(const std::vector<std::uint32_t>& pixels, int width, int height) {
-    std::string out = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
-    for (std::uint32_t p : pixels) {
-        out.push_back(static_cast<char>((p >> 16) & 0xFF));
-        out.push_back(static_cast<char>((p >> 8) & 0xFF));
-        out.push_back(static_cast<char>(p & 0xFF));
-    }
-    return out;
-}
-
 // What the child saw, written to a report the test reads back.
 struct Seen {
     std::int64_t runStartX = -1, runEndX = -1;
@@ -65,11 +54,6 @@ constexpr int kEscape = 420, kQuit = 424;
 void Press(int frame, int at, int key) {
     if (frame == at) testing_api::SetKey(key, true);
     if (frame == at + 1) testing_api::SetKey(key, false);
-}
-
-void WriteLook(const char* name) {
-    testsupport::WriteFile(name, Ppm(testing_api::LastFrame(), testing_api::LastFrameWidth(),
-                                     testing_api::LastFrameHeight()));
 }
 
 class ProgramRunTest : public ::testing::Test {
@@ -111,7 +95,7 @@ TEST_F(ProgramRunTest, ThePlayerRunsJumpsThrowsAndSwimsUnderTheKeys) {
                 if (frame == kRunEnd) {
                     testing_api::SetKey(DIK_RIGHT, false);
                     seen.runEndX = player->x >> 8;
-                    WriteLook("run.ppm");
+                    testsupport::WriteLastFrame("run.ppm");
                 }
                 if (frame == kJump) {
                     seen.groundY = player->y >> 8;
@@ -121,12 +105,12 @@ TEST_F(ProgramRunTest, ThePlayerRunsJumpsThrowsAndSwimsUnderTheKeys) {
                     seen.highestY = std::min<std::int64_t>(seen.highestY, player->y >> 8);
                 if (frame == kJumpEnd) {
                     testing_api::SetKey(DIK_X, false);
-                    WriteLook("jump.ppm");
+                    testsupport::WriteLastFrame("jump.ppm");
                 }
                 Press(frame, kThrowStar, DIK_Z);
                 if (frame > kThrowStar && frame < kThrowStar + 10)
                     seen.starsSeen = std::max<int>(seen.starsSeen, g_StarCount);
-                if (frame == kThrowStar + 6) WriteLook("star.ppm");
+                if (frame == kThrowStar + 6) testsupport::WriteLastFrame("star.ppm");
                 Press(frame, kChange1, DIK_DOWN);
                 Press(frame, kChange2, DIK_DOWN);
                 if (frame == kThrowKnife) seen.weapon = player->param3;
@@ -134,7 +118,7 @@ TEST_F(ProgramRunTest, ThePlayerRunsJumpsThrowsAndSwimsUnderTheKeys) {
                 if (frame == kKnifeLook) {
                     const CObject* knife = FindObject(KIND_KNIFE);
                     seen.knifeState = knife != nullptr ? knife->state : -1;
-                    WriteLook("knife.ppm");
+                    testsupport::WriteLastFrame("knife.ppm");
                 }
                 if (frame == kWater) {
                     EnterWater();
@@ -146,7 +130,7 @@ TEST_F(ProgramRunTest, ThePlayerRunsJumpsThrowsAndSwimsUnderTheKeys) {
                 }
                 if (frame == kSwimEnd) {
                     seen.swimEndY = player->y >> 8;
-                    WriteLook("swim.ppm");
+                    testsupport::WriteLastFrame("swim.ppm");
                 }
                 Press(frame, kEscape, DIK_ESCAPE);
                 if (frame == kQuit) {

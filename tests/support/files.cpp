@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/testing.h"
+
 namespace testsupport {
 
 TempFolder::TempFolder() {
@@ -42,6 +44,22 @@ std::string ReadFile(const std::string& path) {
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+std::string PpmImage(const std::vector<std::uint32_t>& pixels, int width, int height) {
+    std::string out = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    for (std::uint32_t p : pixels) {
+        out.push_back(static_cast<char>((p >> 16) & 0xFF));
+        out.push_back(static_cast<char>((p >> 8) & 0xFF));
+        out.push_back(static_cast<char>(p & 0xFF));
+    }
+    return out;
+}
+
+void WriteLastFrame(const std::string& path) {
+    namespace testing_api = platform::testing;
+    WriteFile(path, PpmImage(testing_api::LastFrame(), testing_api::LastFrameWidth(),
+                             testing_api::LastFrameHeight()));
 }
 
 std::string Cp932(const std::string& utf8) {

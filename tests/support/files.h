@@ -1,6 +1,7 @@
 // Files for tests: temporary folders, whole-file reads, code page 932 texts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ private:
 bool LinkAssetFolders(const std::string& runFolder, const TempFolder& folder);
 
 std::string ReadFile(const std::string& path);
+// A picture of 0xAARRGGBB pixels, row by row, as a binary PPM for people to look at.
+std::string PpmImage(const std::vector<std::uint32_t>& pixels, int width, int height);
+// The headless host's last presented picture, written as a PPM at `path`.
+void WriteLastFrame(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 // UTF-8 text as code page 932 bytes, as the program's literals are.
 std::string Cp932(const std::string& utf8);
