@@ -28,7 +28,7 @@ constexpr std::uint32_t kRoomForPlay = 38;
 
 // The stages whose level is built; the checks that placeholder rooms cannot meet (bosses,
 // goal) apply to these. A stage joins the list when its level lands.
-constexpr std::uint16_t kRealStages[] = {1, 2, 3, 4, 9, 10, 11, 12};
+constexpr std::uint16_t kRealStages[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
 constexpr std::uint16_t kEndingStage = 11;
 constexpr std::uint16_t kFinalStage = 10;
