@@ -99,6 +99,39 @@ TEST_F(BossFightTest, FromTheWakeToTheDefeatTheBarFollowsTheHitsAndTheWayOpensOn
     }
 }
 
+// Standing in the smoke and under the falling substitute costs nothing: only its own
+// stars, thrown before the defeat, can still hurt.
+TEST_F(BossFightTest, TheDefeatedBossAndItsFallNeverHurtThePlayerStandingInThem) {
+    StandPlayer(300);
+    CObject* boss = WakeBoss(KIND_BOSS_STAGE10, 330);
+    ASSERT_NE(boss, nullptr);
+    boss->hp = 1;
+    Strike(boss, KIND_STAR);
+    Step();
+    ASSERT_EQ(boss->state, 2);
+
+    playerHurts = true;
+    player->x = player->nextX = boss->x;
+    const std::int16_t hp = player->hp;
+    ASSERT_GT(hp, 0);
+    int frames = 0;
+    bool overlapped = false;
+    while (boss->kind == KIND_BOSS_STAGE10 && frames++ < 400) {
+        Step();
+        overlapped = overlapped || ((boss->x >> 8) == (player->x >> 8) &&
+                                    (boss->y >> 8) <= (player->y >> 8) + 24 &&
+                                    (player->y >> 8) <= (boss->y >> 8) + 28);
+        ASSERT_EQ(player->hp, hp) << frames;
+        ASSERT_EQ(player->deathTimer, 0) << frames;
+    }
+    EXPECT_TRUE(overlapped);
+    EXPECT_NE(boss->kind, KIND_BOSS_STAGE10);  // freed after falling out of view
+    EXPECT_EQ(g_BossHp, -1);
+    Steps(60);
+    EXPECT_EQ(player->hp, hp);
+    EXPECT_EQ(player->deathTimer, 0);
+}
+
 TEST_F(BossFightTest, TheBossIsDrawnAsleepFightingSmokingAndFallingAway) {
     StandPlayer(200);
     CObject* boss = Place(KIND_BOSS_STAGE1, 330, kFloorY);
