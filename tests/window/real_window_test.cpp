@@ -61,8 +61,9 @@ protected:
         return -1;
     }
 
-    static bool WaitForWindow(const XDisplay& x, bool withClass, WindowInfo& found) {
-        for (int attempt = 0; attempt < 200; ++attempt) {
+    static bool WaitForWindow(const XDisplay& x, bool withClass, WindowInfo& found,
+                              int attempts = 200) {
+        for (int attempt = 0; attempt < attempts; ++attempt) {
             auto windows = FindWindows(x, "Corvalt", withClass);
             if (!windows.empty()) {
                 found = windows.front();
@@ -103,15 +104,26 @@ TEST_F(RealWindowTest, StartedAnsweredPlayedAndEndedAsAUserWould) {
     // "Full screen?" in SDL's box: Yes, No, Cancel in a row; No is the middle one.
     WindowInfo box;
     ASSERT_TRUE(WaitForWindow(x, false, box)) << "the start-up question did not appear";
-    const int noX = box.x + box.width / 2, noY = box.y + box.height - 29;
-    x.Run("xdotool mousemove " + std::to_string(noX) + " " + std::to_string(noY));
-    std::this_thread::sleep_for(200ms);
-    x.Run("xdotool mousedown 1");
-    std::this_thread::sleep_for(100ms);
-    x.Run("xdotool mouseup 1");
-
+    // A click that comes before the box is drawn at its final place is lost (a slow sanitizer
+    // build on a busy machine): look for the box again and click again until the game's
+    // window appears.
     WindowInfo window;
-    ASSERT_TRUE(WaitForWindow(x, true, window)) << "no game window";
+    bool opened = false;
+    for (int click = 0; click < 6 && !opened; ++click) {
+        std::this_thread::sleep_for(500ms);
+        if (!WaitForWindow(x, false, box, 20)) {
+            opened = WaitForWindow(x, true, window, 100);
+            continue;
+        }
+        const int noX = box.x + box.width / 2, noY = box.y + box.height - 29;
+        x.Run("xdotool mousemove " + std::to_string(noX) + " " + std::to_string(noY));
+        std::this_thread::sleep_for(200ms);
+        x.Run("xdotool mousedown 1");
+        std::this_thread::sleep_for(100ms);
+        x.Run("xdotool mouseup 1");
+        opened = WaitForWindow(x, true, window, 100);
+    }
+    ASSERT_TRUE(opened) << "no game window";
     EXPECT_EQ(window.width, 640);  // the default window size
     EXPECT_EQ(window.height, 480);
     Capture title;
