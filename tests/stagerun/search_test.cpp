@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "course_fixture.h"
+#include "door_links.h"
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
 #include "game/state.h"
@@ -65,6 +66,26 @@ TEST_F(DoorCourseTest, TheRunGoesThroughTheDoorPairIntoTheGoalsRoom) {
     EXPECT_TRUE(replay.cleared);
     constexpr std::int32_t kWallEnd = 16 * 32;
     EXPECT_GT(replay.farthestX, kWallEnd) << "never got past the wall";
+}
+
+class LockedDoorCourseTest : public SearchTest {
+    const char* CourseFile() const override { return "locked_door_course.stage"; }
+};
+
+// A door a beaten boss opens leads on like any other, so the way to the next boss goes through.
+TEST_F(LockedDoorCourseTest, TheBossLockedDoorLeadsToItsPartner) {
+    InProcessGame game;
+    ASSERT_TRUE(game.Enter(1));
+    const CObject* from = FindObject(KIND_DOOR38);
+    const CObject* to = FindObject(KIND_DOOR39);
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    const Cell a = CellOf(from->x, from->y), b = CellOf(to->x, to->y);
+    const std::vector<CellLink> links = DoorLinks();
+    const bool linked = std::any_of(links.begin(), links.end(), [&](const CellLink& l) {
+        return l.fromCol == a.col && l.fromRow == a.row && l.toCol == b.col && l.toRow == b.row;
+    });
+    EXPECT_TRUE(linked);
 }
 
 class HazardCourseTest : public SearchTest {
