@@ -148,5 +148,28 @@ TEST_F(BossCourseTest, TheScoreRanksAWokenAndHurtBossAboveAnAsleepOne) {
     EXPECT_GT(hurtBoth, hurtBoss);
 }
 
+class ArmouredBossCourseTest : public SearchTest {
+    const char* CourseFile() const override { return "armoured_boss_course.stage"; }
+};
+
+// Throws level with the armoured boss glance off it: the place for the fight is under it.
+TEST_F(ArmouredBossCourseTest, TheFightPlaceIsUnderTheArmouredBoss) {
+    InProcessGame game;
+    ASSERT_TRUE(game.Enter(1));
+    ProgressScore progress;
+    while (!ProgressScore::Fighting() && g_StageFrame < 900) game.Step(Buttons{.right = true});
+    ASSERT_TRUE(ProgressScore::Fighting()) << "the boss never woke";
+    CObject* player = FindObject(KIND_PLAYER);
+    const CObject* boss = FindObject(KIND_FINAL_BOSS);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(boss, nullptr);
+    constexpr std::uint32_t kThrowLength = 128 << 8;
+    player->x = boss->x > kThrowLength ? boss->x - kThrowLength : boss->x + kThrowLength;
+    const double aside = progress.Score();
+    player->x = boss->x;
+    const double under = progress.Score();
+    EXPECT_LT(under, aside);
+}
+
 }  // namespace
 }  // namespace stagerun
