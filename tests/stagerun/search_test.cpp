@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "course_fixture.h"
+#include "door_links.h"
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
 #include "game/state.h"
@@ -67,6 +68,26 @@ TEST_F(DoorCourseTest, TheRunGoesThroughTheDoorPairIntoTheGoalsRoom) {
     EXPECT_GT(replay.farthestX, kWallEnd) << "never got past the wall";
 }
 
+class LockedDoorCourseTest : public SearchTest {
+    const char* CourseFile() const override { return "locked_door_course.stage"; }
+};
+
+// A door a beaten boss opens leads on like any other, so the way to the next boss goes through.
+TEST_F(LockedDoorCourseTest, TheBossLockedDoorLeadsToItsPartner) {
+    InProcessGame game;
+    ASSERT_TRUE(game.Enter(1));
+    const CObject* from = FindObject(KIND_DOOR38);
+    const CObject* to = FindObject(KIND_DOOR39);
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    const Cell a = CellOf(from->x, from->y), b = CellOf(to->x, to->y);
+    const std::vector<CellLink> links = DoorLinks();
+    const bool linked = std::any_of(links.begin(), links.end(), [&](const CellLink& l) {
+        return l.fromCol == a.col && l.fromRow == a.row && l.toCol == b.col && l.toRow == b.row;
+    });
+    EXPECT_TRUE(linked);
+}
+
 class HazardCourseTest : public SearchTest {
     const char* CourseFile() const override { return "hazard_course.stage"; }
 };
@@ -125,6 +146,29 @@ TEST_F(BossCourseTest, TheScoreRanksAWokenAndHurtBossAboveAnAsleepOne) {
     EXPECT_LT(awake, asleep);
     EXPECT_LT(hurtBoss, awake);
     EXPECT_GT(hurtBoth, hurtBoss);
+}
+
+class ArmouredBossCourseTest : public SearchTest {
+    const char* CourseFile() const override { return "armoured_boss_course.stage"; }
+};
+
+// Throws level with the armoured boss glance off it: the place for the fight is under it.
+TEST_F(ArmouredBossCourseTest, TheFightPlaceIsUnderTheArmouredBoss) {
+    InProcessGame game;
+    ASSERT_TRUE(game.Enter(1));
+    ProgressScore progress;
+    while (!ProgressScore::Fighting() && g_StageFrame < 900) game.Step(Buttons{.right = true});
+    ASSERT_TRUE(ProgressScore::Fighting()) << "the boss never woke";
+    CObject* player = FindObject(KIND_PLAYER);
+    const CObject* boss = FindObject(KIND_FINAL_BOSS);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(boss, nullptr);
+    constexpr std::uint32_t kThrowLength = 128 << 8;
+    player->x = boss->x > kThrowLength ? boss->x - kThrowLength : boss->x + kThrowLength;
+    const double aside = progress.Score();
+    player->x = boss->x;
+    const double under = progress.Score();
+    EXPECT_LT(under, aside);
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ constexpr double kLostHpOnTheWay = 40 * TILE_SIZE;
 // A place a throw reaches the boss from and its stars can be jumped: this far to either side.
 constexpr double kNearest = 96, kFarthest = 176;
 constexpr double kOwnShotInFlight = 150;
+// Close enough below the armoured boss for an upward throw to reach it.
+constexpr double kUnderArmoured = 32;
 constexpr std::uint32_t kUnreachable = 100000;
 constexpr std::uint16_t kBossAsleep = 0, kBossFighting = 1;  // the bosses' states
 
@@ -54,10 +56,21 @@ bool IsOwnShot(std::uint16_t kind) {
     return kind == KIND_KNIFE || kind == KIND_STAR || kind == KIND_CALTROP;
 }
 
+// The armoured boss takes only upward throws and caltrops on the ground: lower for a player
+// under it, with rising shots and caltrops in play.
+double ArmouredFightPlace(double dx) {
+    double score = std::max(0.0, std::abs(dx) - kUnderArmoured) * 8;
+    for (const CObject& o : g_Objects) {
+        if (o.kind == KIND_CALTROP || (IsOwnShot(o.kind) && o.vy < 0)) score -= kOwnShotInFlight;
+    }
+    return score;
+}
+
 // Lower for a player level with the boss, a throw's length away, facing it, shots on the way.
 double FightPlace(const CObject& player, const CObject& boss) {
     const double dx = static_cast<double>(boss.x >> 8) - static_cast<double>(player.x >> 8);
     const double dy = static_cast<double>(boss.y >> 8) - static_cast<double>(player.y >> 8);
+    if (boss.kind == KIND_FINAL_BOSS) return ArmouredFightPlace(dx);
     const double away = std::abs(dx);
     double score =
         std::max(0.0, kNearest - away) * 8 + std::max(0.0, away - kFarthest) * 2 + std::abs(dy);

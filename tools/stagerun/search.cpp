@@ -21,11 +21,25 @@ namespace {
 struct Move {
     Buttons buttons;
     int frames;
+    // When set, A is let go but for the first frame of each period (strokes when swimming).
+    int strokePeriod = 0;
 };
+
+Buttons ButtonsAt(const Move& move, int frame) {
+    Buttons b = move.buttons;
+    if (move.strokePeriod > 0 && frame % move.strokePeriod != 0) b.a = false;
+    return b;
+}
 
 // Runs, jumps of two heights, throws and doors, to either side, and waiting (for a platform,
 // a gap in the shots); in a boss fight also jumps and throws standing still, and a longer wait
 // that lets a star pass.
+// A swim-up move: strokes of A, each held for the first frame of its period.
+constexpr int kStrokes = 6;
+constexpr int kStrokePeriod = 14;
+// Down held this long changes the weapon.
+constexpr int kWeaponChangeFrames = 18;
+
 std::vector<Move> Moves(bool fighting) {
     std::vector<Move> moves;
     for (int side = fighting ? 0 : 1; side < 3; ++side) {
@@ -45,7 +59,16 @@ std::vector<Move> Moves(bool fighting) {
         Buttons up = b;
         up.up = true;
         moves.push_back({up, 2});
+        // Swimming: a stroke each 14 frames climbs steadily where short moves only hover.
+        moves.push_back({jump, kStrokes * kStrokePeriod, kStrokePeriod});
+        if (fighting) {
+            // An armoured boss is hurt only by upward throws and by caltrops on the ground.
+            Buttons upThrow = up;
+            upThrow.b = true;
+            moves.push_back({upThrow, 4});
+        }
     }
+    if (fighting) moves.push_back({Buttons{.down = true}, kWeaponChangeFrames});
     if (!fighting) {
         moves.push_back({Buttons{}, 8});
         moves.push_back({Buttons{.up = true}, 2});
@@ -74,7 +97,7 @@ Recording BuildRecording(std::uint16_t stage, const Path* path) {
     std::reverse(steps.begin(), steps.end());
     Recording recording{stage, {}};
     for (const Path* p : steps) {
-        recording.frames.insert(recording.frames.end(), p->move.frames, p->move.buttons);
+        for (int f = 0; f < p->move.frames; ++f) recording.frames.push_back(ButtonsAt(p->move, f));
         recording.frames.insert(recording.frames.end(), p->fadeFrames, Buttons{});
     }
     return recording;
@@ -152,7 +175,7 @@ SearchResult SearchStage(InProcessGame& game, std::uint16_t stage, const SearchO
     double best = beam.front().score;
     // The run up to a move that won, of which `moved` frames were played, then `fade` more.
     const auto win = [&](const Node& node, const Move& move, int moved, int fade) {
-        const Path last{Move{move.buttons, moved}, fade, node.path};
+        const Path last{Move{move.buttons, moved, move.strokePeriod}, fade, node.path};
         result.recording = BuildRecording(stage, &last);
         result.cleared = !InFinalEnding(stage) ||
                          PlayThroughEnding(game, result.recording, result.framesStepped);
@@ -176,7 +199,7 @@ SearchResult SearchStage(InProcessGame& game, std::uint16_t stage, const SearchO
                 Outcome outcome = Outcome::Going;
                 int f = 0;
                 while (outcome == Outcome::Going && f < move.frames)
-                    outcome = StepOnce(game, stage, move.buttons, result.framesStepped), ++f;
+                    outcome = StepOnce(game, stage, ButtonsAt(move, f), result.framesStepped), ++f;
                 if (outcome == Outcome::Won) return win(node, move, f, 0);
                 // Through a door: the fade runs out as one move, the player frozen in it.
                 int fade = 0;
