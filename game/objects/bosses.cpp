@@ -244,17 +244,17 @@ std::uint16_t FightingPicture(const CObject* b) {
 
 }  // namespace
 
-bool UpdateBossAsleep(CObject* b) {
-    if (b->link == nullptr) b->link = FindObject(KIND_PLAYER);
-    b->facing = 1;
-    b->layer = LAYER_ENEMY;
+bool BossInView(const CObject* b) {
     if (!InView(b->screenX, b->screenY)) return false;
     const auto fromCamera = [](std::uint32_t fixed, std::uint32_t camera) {
         return static_cast<std::int32_t>((fixed >> 8) - camera);
     };
-    if (!InView(fromCamera(b->x, g_CameraX), fromCamera(b->y, g_CameraY))) return false;
-    b->hitHalfWidth = kHalfWidth;
-    b->hitHeight = kHeight;
+    return InView(fromCamera(b->x, g_CameraX), fromCamera(b->y, g_CameraY));
+}
+
+void WakeBoss(CObject* b, std::uint16_t halfWidth, std::uint16_t height, std::uint32_t music) {
+    b->hitHalfWidth = halfWidth;
+    b->hitHeight = height;
     b->hitClass = HIT_HARMFUL;
     g_BossMaxHp = b->hp;
     g_BossHp = g_BossMaxHp;
@@ -266,7 +266,15 @@ bool UpdateBossAsleep(CObject* b) {
         b->airState = 1;
     }
     StopAllSounds();
-    PlayBgm(BGM_SEMIBOSS);
+    PlayBgm(music);
+}
+
+bool UpdateBossAsleep(CObject* b) {
+    if (b->link == nullptr) b->link = FindObject(KIND_PLAYER);
+    b->facing = 1;
+    b->layer = LAYER_ENEMY;
+    if (!BossInView(b)) return false;
+    WakeBoss(b, kHalfWidth, kHeight, BGM_SEMIBOSS);
     b->state = BOSS_FIGHTING;
     return true;
 }

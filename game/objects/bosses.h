@@ -3,6 +3,8 @@
 // that opens the way on.
 #pragma once
 
+#include <cstdint>
+
 #include "game/object.h"
 
 // Update entries: write the kind's numbers and install the body.
@@ -32,3 +34,8 @@ void DrawBoss(CObject* boss);
 // it its hit box, publishes its hit points to the boss bar, lands it or lets it fall and
 // switches to the boss music. True on the frame it wakes (state 1 from then on).
 bool UpdateBossAsleep(CObject* boss);
+
+// Whether the boss stands in the view, by last frame's screen position and by its place now.
+bool BossInView(const CObject* boss);
+// The wake itself: hit box, boss bar, landing or falling, and the fight music.
+void WakeBoss(CObject* boss, std::uint16_t halfWidth, std::uint16_t height, std::uint32_t music);

@@ -6,6 +6,7 @@
 #include "game/hooks.h"
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
+#include "game/objects/bosses.h"
 #include "game/objects/enemy_rules.h"
 #include "game/objects/enemy_throws.h"
 #include "game/objects/final_boss_parts.h"
@@ -65,19 +66,6 @@ constexpr std::uint16_t kCaltropHarmlessFrames = 30;
 constexpr std::uint16_t kCaltropGravity = 32;
 constexpr std::int16_t kCaltropRise = -128;
 
-bool InView(std::int32_t x, std::int32_t y) {
-    return x >= -32 && x <= 352 && y >= -32 && y <= 272;
-}
-
-// Both the last drawn position and the committed one relative to the camera lie in view.
-bool WakeTest(const CObject* b) {
-    if (!InView(b->screenX, b->screenY)) return false;
-    const auto fromCamera = [](std::uint32_t fixed, std::uint32_t camera) {
-        return static_cast<std::int32_t>((fixed >> 8) - camera);
-    };
-    return InView(fromCamera(b->x, g_CameraX), fromCamera(b->y, g_CameraY));
-}
-
 // The defeat smoke: the bosses' 32 x 32 frames stretched over the big body.
 void DrawSmoke(const CObject* b) {
     const int srcX = b->timer % 24 < 12 ? 336 : 304;
@@ -97,21 +85,8 @@ void Phase1Asleep(CObject* b) {
     b->param3 = kPhase1Shots[2];
     b->param4 = kDashFrame;
     b->param5 = 0;
-    if (!WakeTest(b)) return;
-    b->hitHalfWidth = 24;
-    b->hitHeight = 48;
-    b->hitClass = HIT_HARMFUL;
-    g_BossMaxHp = b->hp;
-    g_BossHp = g_BossMaxHp;
-    if (IsSolidTile(Px(b->nextX), Px(b->nextY))) {
-        LiftOutOfFloor(b);
-        b->vy = 0;
-        b->airState = 0;
-    } else {
-        b->airState = 1;
-    }
-    StopAllSounds();
-    PlayBgm(BGM_BOSS);
+    if (!BossInView(b)) return;
+    WakeBoss(b, 24, 48, BGM_BOSS);
     b->state = FINAL_FIGHTING;
 }
 
@@ -203,7 +178,7 @@ void Phase2Asleep(CObject* b) {
     b->param4 = kSweepFrame;
     b->param5 = 0;
     b->weaponSwitchTimer = 1;
-    if (!WakeTest(b)) return;
+    if (!BossInView(b)) return;
     b->hitHalfWidth = 24;
     b->hitHeight = 64;
     b->hitClass = HIT_HARMFUL;
