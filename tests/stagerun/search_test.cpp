@@ -34,9 +34,11 @@ protected:
         InProcessGame game;
         EXPECT_TRUE(game.Enter(1));
         const GameSnapshot start = TakeSnapshot();
-        const SearchResult found =
-            SearchStage(game, 1, SearchOptions{.beamWidth = 12, .maxFrames = 3000},
-                        [this](const std::string& line) { logged.push_back(line); });
+        SearchOptions options;
+        options.beamWidth = 12;
+        options.maxFrames = 3000;
+        const SearchResult found = SearchStage(
+            game, 1, options, [this](const std::string& line) { logged.push_back(line); });
         EXPECT_TRUE(found.cleared);
         RestoreSnapshot(start);
         Replay replay{.lowestHp = g_PlayerHp};

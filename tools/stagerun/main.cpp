@@ -1,7 +1,11 @@
 // stagerun: recorded runs and pictures of the stages.
 //
 //   stagerun search <stage> <out.rec> [--source FILE.stage] [--beam N] [--frames N]
-//       searches over the real game step for a run that clears the stage and writes it
+//       searches over the real game step for a run that clears the stage and writes it;
+//       --prefix FILE plays that stage recording first and searches on from where it ends,
+//       --keep FILE writes the best run so far there whenever it gets better;
+//       --fight-beam N widens the beam in boss fights, --hp-cost N and --fight-hp-cost N set
+//       what a lost hit point costs (tiles of the way; boss hit points)
 //   stagerun search-game <out.rec> [--last N] [--guides DIR] [--beam N] [--frames N]
 //       searches a whole game from the title: stages 1..N in order (10 by default, which goes
 //       on through the ending back to the title), each from where the one before ended, each
@@ -33,6 +37,7 @@
 #include "framework/hooks.h"
 #include "game_search.h"
 #include "in_process_game.h"
+#include "platform/testing.h"
 #include "recording.h"
 #include "search.h"
 #include "stage_picture.h"
@@ -49,6 +54,8 @@ struct Options {
     int stage = 0;
     int lastStage = stagerun::kFinalStage;
     std::string guides;
+    std::string prefix;
+    std::string keep;
     stagerun::SearchOptions search;
 };
 
@@ -67,12 +74,22 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             if (o.lastStage < 1 || o.lastStage > stagerun::kFinalStage) return false;
         } else if (arg == "--guides" && hasValue) {
             o.guides = std::filesystem::absolute(argv[++i]).string();
+        } else if (arg == "--prefix" && hasValue) {
+            o.prefix = std::filesystem::absolute(argv[++i]).string();
+        } else if (arg == "--keep" && hasValue) {
+            o.keep = std::filesystem::absolute(argv[++i]).string();
         } else if (arg == "--run-dir" && hasValue) {
             o.runDir = argv[++i];
         } else if (arg == "--stage" && hasValue) {
             o.stage = std::atoi(argv[++i]);
         } else if (arg == "--beam" && hasValue) {
             o.search.beamWidth = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--fight-beam" && hasValue) {
+            o.search.fightBeamWidth = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--hp-cost" && hasValue) {
+            o.search.hitPointCost.onTheWay = std::max(0.0, std::atof(argv[++i])) * 16;
+        } else if (arg == "--fight-hp-cost" && hasValue) {
+            o.search.hitPointCost.inFight = std::max(0.0, std::atof(argv[++i]));
         } else if (arg == "--frames" && hasValue) {
             o.search.maxFrames = static_cast<std::uint32_t>(std::max(1, std::atoi(argv[++i])));
         } else if (arg.rfind("--", 0) == 0) {
@@ -98,7 +115,7 @@ bool ReadText(const std::string& path, std::string& text) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: stagerun search <stage> <out.rec> [--source FILE] [--beam N] "
-                 "[--frames N]\n"
+                 "[--frames N] [--prefix FILE] [--keep FILE]\n"
                  "       stagerun search-game <out.rec> [--last N] [--guides DIR] [--beam N] "
                  "[--frames N]\n"
                  "       stagerun play <recording.rec> [--source FILE]\n"
@@ -116,6 +133,33 @@ bool WriteRecording(const std::string& path, const std::string& header,
     return static_cast<bool>(out);
 }
 
+// The prefix's frames, played from the stage's first play frame; false if it is not a
+// recording of this stage or the player goes down on the way.
+bool PlayPrefix(const Options& o, stagerun::InProcessGame& game, int stage,
+                stagerun::Recording& prefix) {
+    std::string text, error;
+    if (!ReadText(o.prefix, text) || !stagerun::ParseRecording(text, prefix, error) ||
+        prefix.fromTitle || prefix.stage != stage) {
+        std::fprintf(stderr, "%s: not a recording of stage %d %s\n", o.prefix.c_str(), stage,
+                     error.c_str());
+        return false;
+    }
+    for (const stagerun::Buttons& buttons : prefix.frames) {
+        game.Step(buttons);
+        if (stagerun::PlayerDown()) {
+            std::fprintf(stderr, "%s: the player goes down on the way\n", o.prefix.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+stagerun::Recording Joined(const stagerun::Recording& prefix, const stagerun::Recording& rest) {
+    stagerun::Recording joined = prefix;
+    joined.frames.insert(joined.frames.end(), rest.frames.begin(), rest.frames.end());
+    return joined;
+}
+
 int Search(const Options& o, stagerun::InProcessGame& game) {
     const int stage = std::atoi(o.positional[0].c_str());
     if (stage < 1 || stage > 12 || o.positional.size() != 2) return Usage();
@@ -123,8 +167,19 @@ int Search(const Options& o, stagerun::InProcessGame& game) {
         std::fprintf(stderr, "stage %d did not start\n", stage);
         return 1;
     }
+    stagerun::Recording prefix{static_cast<std::uint16_t>(stage), {}};
+    if (!o.prefix.empty() && !PlayPrefix(o, game, stage, prefix)) return 1;
+    stagerun::SearchOptions options = o.search;
+    if (!o.keep.empty()) {
+        options.onBetter = [&o, &prefix](const stagerun::Recording& best) {
+            const stagerun::Recording kept = Joined(prefix, best);
+            WriteRecording(
+                o.keep, "; Best run so far; " + std::to_string(kept.frames.size()) + " frames.\n",
+                kept);
+        };
+    }
     const stagerun::SearchResult result = stagerun::SearchStage(
-        game, static_cast<std::uint16_t>(stage), o.search,
+        game, static_cast<std::uint16_t>(stage), options,
         [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     std::fprintf(stderr, "%llu frames stepped\n",
                  static_cast<unsigned long long>(result.framesStepped));
@@ -132,11 +187,12 @@ int Search(const Options& o, stagerun::InProcessGame& game) {
         std::fprintf(stderr, "no run found that clears stage %d\n", stage);
         return 1;
     }
-    const std::string header = "; Found by stagerun search; " +
-                               std::to_string(result.recording.frames.size()) + " frames.\n";
-    if (!WriteRecording(o.positional[1], header, result.recording)) return 1;
+    const stagerun::Recording found = Joined(prefix, result.recording);
+    const std::string header =
+        "; Found by stagerun search; " + std::to_string(found.frames.size()) + " frames.\n";
+    if (!WriteRecording(o.positional[1], header, found)) return 1;
     std::printf("%s: clears stage %d in %zu frames\n", o.positional[1].c_str(), stage,
-                result.recording.frames.size());
+                found.frames.size());
     return 0;
 }
 
@@ -253,6 +309,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     PostStartUp();
+    // A search needs only the game's state: the pictures would cost it nearly all its time.
+    if (command == "search" || command == "search-game") platform::testing::SetDrawing(false);
     if (command == "search-game") return SearchGame(o, game);
     if (command == "search" || command == "play") {
         // Which stage a source stands in for: the search's stage, or the recording's.

@@ -18,11 +18,8 @@ namespace {
 // Far apart, so no state of a later stage of the run ever ranks below one of an earlier stage.
 constexpr double kOnTheWayToBoss = 2e7;
 constexpr double kInTheFight = 1e7;
-// Each boss hit point, and each player hit point lost (in the fight, and on the way there:
-// the player has only two or three, and the fight needs them).
+// Each boss hit point.
 constexpr double kBossHp = 2000;
-constexpr double kLostHpInFight = 8 * kBossHp;
-constexpr double kLostHpOnTheWay = 40 * TILE_SIZE;
 // A place a throw reaches the boss from and its stars can be jumped: this far to either side.
 constexpr double kNearest = 96, kFarthest = 176;
 constexpr double kOwnShotInFlight = 150;
@@ -86,7 +83,8 @@ double FightPlace(const CObject& player, const CObject& boss) {
 
 }  // namespace
 
-ProgressScore::ProgressScore() : links_(DoorLinks()), danger_(DangerCells()) {
+ProgressScore::ProgressScore(const HitPointCost& cost)
+    : cost_(cost), links_(DoorLinks()), danger_(DangerCells()) {
     if (const CObject* goal = FindObject(KIND_GOAL)) {
         const Cell c = CellOf(goal->x, goal->y);
         goal_ = std::make_unique<DistanceField>(c.col, c.row, links_, danger_);
@@ -130,14 +128,14 @@ double ProgressScore::Score() {
     const CObject* boss = Boss();
     if (boss != nullptr && boss->state == kBossAsleep) {
         const Cell c = CellOf(boss->x, boss->y);
-        return kOnTheWayToBoss + Steps(FieldTo(c.col, c.row), *player) + lost * kLostHpOnTheWay;
+        return kOnTheWayToBoss + Steps(FieldTo(c.col, c.row), *player) + lost * cost_.onTheWay;
     }
     if (Fighting()) {
         return kInTheFight + g_BossHp * kBossHp + FightPlace(*player, *boss) +
-               lost * kLostHpInFight;
+               lost * cost_.inFight * kBossHp;
     }
     const double toGoal = goal_ ? Steps(*goal_, *player) : kUnreachable * TILE_SIZE;
-    return toGoal + lost * kLostHpOnTheWay;
+    return toGoal + lost * cost_.onTheWay;
 }
 
 // Position in 4-pixel steps and the motion, hit points and fades; in a fight also where the

@@ -18,10 +18,16 @@ struct CObject;
 
 namespace stagerun {
 
+// What a lost player hit point costs: in pixels of the way, and in boss hit points in a fight.
+struct HitPointCost {
+    double onTheWay = 40 * 16;
+    double inFight = 8;
+};
+
 class ProgressScore {
 public:
     // Takes the goal and the doors of the stage now in play.
-    ProgressScore();
+    explicit ProgressScore(const HitPointCost& cost = {});
     double Score();
     // The boss is awake and not yet beaten.
     static bool Fighting();
@@ -30,6 +36,7 @@ private:
     const DistanceField& FieldTo(std::uint32_t col, std::uint32_t row);
     double Steps(const DistanceField& field, const CObject& player) const;
 
+    HitPointCost cost_;
     std::vector<CellLink> links_;
     std::vector<std::uint8_t> danger_;
     std::unique_ptr<DistanceField> goal_;

@@ -89,6 +89,7 @@ struct Node {
     std::shared_ptr<const Path> path;
     std::uint32_t frames = 0;
     double score = 0;
+    bool fighting = false;
 };
 
 Recording BuildRecording(std::uint16_t stage, const Path* path) {
@@ -166,10 +167,10 @@ bool PlayThroughEnding(InProcessGame& game, Recording& recording, std::uint64_t&
 SearchResult SearchStage(InProcessGame& game, std::uint16_t stage, const SearchOptions& options,
                          const std::function<void(const std::string&)>& log) {
     SearchResult result;
-    ProgressScore progress;
+    ProgressScore progress(options.hitPointCost);
     const std::vector<Move> runMoves = Moves(false), fightMoves = Moves(true);
     std::vector<Node> beam;
-    beam.push_back(Node{TakeSnapshot(), nullptr, 0, progress.Score()});
+    beam.push_back(Node{TakeSnapshot(), nullptr, 0, progress.Score(), ProgressScore::Fighting()});
     std::unordered_set<std::uint64_t> seen{StateKey()};
     std::deque<std::vector<Node>> reserve;
     double best = beam.front().score;
@@ -210,12 +211,14 @@ SearchResult SearchStage(InProcessGame& game, std::uint16_t stage, const SearchO
                 auto path = std::make_shared<const Path>(Path{move, fade, node.path});
                 next.push_back(Node{TakeSnapshot(), std::move(path),
                                     node.frames + static_cast<std::uint32_t>(move.frames + fade),
-                                    progress.Score()});
+                                    progress.Score(), ProgressScore::Fighting()});
             }
         }
         std::sort(next.begin(), next.end(),
                   [](const Node& a, const Node& b) { return a.score < b.score; });
-        const auto width = static_cast<std::size_t>(options.beamWidth);
+        const bool fight = !next.empty() && next.front().fighting && options.fightBeamWidth > 0;
+        const auto width =
+            static_cast<std::size_t>(fight ? options.fightBeamWidth : options.beamWidth);
         if (next.size() > width) {
             const std::size_t kept = std::min(next.size(), 2 * width);
             reserve.emplace_back(std::make_move_iterator(next.begin() + width),
@@ -225,6 +228,8 @@ SearchResult SearchStage(InProcessGame& game, std::uint16_t stage, const SearchO
         }
         beam = std::move(next);
         if (!beam.empty() && (beam.front().score < best || level % 25 == 0)) {
+            if (beam.front().score < best && options.onBetter)
+                options.onBetter(BuildRecording(stage, beam.front().path.get()));
             best = std::min(best, beam.front().score);
             log(Describe(level, beam));
         }

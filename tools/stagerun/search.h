@@ -7,13 +7,19 @@
 #include <functional>
 #include <string>
 
+#include "progress_score.h"
 #include "recording.h"
 
 namespace stagerun {
 
 struct SearchOptions {
     int beamWidth = 24;
+    // The beam while a boss fight is on (0: the same); fights are short and need more tries.
+    int fightBeamWidth = 0;
+    HitPointCost hitPointCost;
     std::uint32_t maxFrames = 12000;
+    // Told the best run so far whenever it gets better (for keeping a long search's way).
+    std::function<void(const Recording&)> onBetter;
 };
 
 struct SearchResult {

@@ -63,7 +63,12 @@ const std::vector<std::uint32_t>& DrawWindow(std::uint32_t x, std::uint32_t y) {
     if (SUCCEEDED(device->BeginScene())) {
         DrawMap();
         MarkCells();
+        // A stage's bottom strip follows the screen, not the map: drawn in every window it
+        // would stripe the whole picture, so the picture leaves it out.
+        const std::uint16_t stage = g_Stage;
+        g_Stage = 0;
         DrawObjects();
+        g_Stage = stage;
         MarkObjects();
         device->EndScene();
     }

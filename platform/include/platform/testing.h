@@ -133,6 +133,9 @@ void SetMutexFolder(const std::string& folder);
 // Called after each Present with its 1-based number; scripts input for the next frame.
 void SetFrameHook(std::function<void(int frame)> hook);
 int PresentCount();
+// Drawing off: draws and clears are checked and accepted, but nothing reaches the picture (for
+// runs that need only the program's state, many times faster). On by default and after Reset.
+void SetDrawing(bool on);
 // The picture of the last Present, 0xAARRGGBB, row by row.
 const std::vector<std::uint32_t>& LastFrame();
 int LastFrameWidth();

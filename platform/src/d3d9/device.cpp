@@ -94,6 +94,7 @@ HRESULT Device::GetDeviceCaps(D3DCAPS9* caps) {
 
 HRESULT Device::Clear(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD) {
     if (count > 0 && rects == nullptr) return D3DERR_INVALIDCALL;
+    if (!DrawingOn()) return D3D_OK;
     RECT whole{0, 0, width_, height_};
     DWORD n = count == 0 ? 1 : count;
     for (DWORD i = 0; i < n; ++i) {

@@ -6,6 +6,7 @@
 #include "d3d9/device.h"
 #include "d3d9/raster.h"
 #include "d3d9/texture.h"
+#include "host/faults.h"
 
 namespace platform::d3d9 {
 namespace {
@@ -71,6 +72,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
     if (!inScene_ || fvf_ != kSpriteFvf) return D3DERR_INVALIDCALL;
     UINT count = VertexCount(type, primitiveCount);
     if (count == 0) return D3DERR_INVALIDCALL;
+    if (!DrawingOn()) return D3D_OK;
 
     // The caller's array need not be aligned for floats: copy it out.
     std::array<raster::Vertex, 16> local;

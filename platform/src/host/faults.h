@@ -8,5 +8,7 @@ namespace platform {
 // True while a test has made this call fail (never under the SDL host).
 bool Faulted(testing::Fault fault);
 HRESULT FaultResultFor(testing::Fault fault);
+// False while a test has turned the headless host's drawing off.
+bool DrawingOn();
 
 }  // namespace platform

@@ -32,6 +32,7 @@ struct State {
     std::vector<testing::MessageBoxRecord> messageBoxes;
     std::function<void(int)> frameHook;
     int presentCount = 0;
+    std::atomic<bool> drawing{true};
     std::vector<std::uint32_t> lastFrame;
     int lastFrameWidth = 0;
     int lastFrameHeight = 0;

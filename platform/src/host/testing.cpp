@@ -16,6 +16,7 @@ void State::ResetScripts() {
     messageBoxes.clear();
     frameHook = nullptr;
     presentCount = 0;
+    drawing = true;
     lastFrame.clear();
     lastFrameWidth = lastFrameHeight = 0;
     keys.fill(0);
@@ -42,6 +43,10 @@ bool Faulted(testing::Fault fault) {
     auto& s = testing_state::Get();
     std::lock_guard guard(s.lock);
     return s.faults[static_cast<int>(fault)];
+}
+
+bool DrawingOn() {
+    return !host::IsHeadless() || testing_state::Get().drawing;
 }
 
 HRESULT FaultResultFor(testing::Fault fault) {
@@ -155,6 +160,10 @@ void SetFrameHook(std::function<void(int frame)> hook) {
     auto& s = Get();
     std::lock_guard guard(s.lock);
     s.frameHook = std::move(hook);
+}
+
+void SetDrawing(bool on) {
+    Get().drawing = on;
 }
 
 int PresentCount() {
