@@ -8,6 +8,7 @@
 #include <string>
 
 #include "course_fixture.h"
+#include "framework/d3d.h"
 #include "game/state.h"
 #include "in_process_game.h"
 #include "platform/testing.h"
@@ -64,6 +65,27 @@ TEST_F(SnapshotTest, RestoringReplaysTheSameFramesAndPictures) {
     EXPECT_EQ(second.state, first.state);
     EXPECT_EQ(second.picture, first.picture);
     EXPECT_EQ(g_Scene, SCENE_GAME);
+}
+
+// The search steps the game with drawing off: the frames must come out the same as drawn ones,
+// and nothing may reach the picture meanwhile.
+TEST_F(SnapshotTest, FramesWithDrawingOffEndInTheSameStateAndLeaveThePictureAlone) {
+    InProcessGame game;
+    ASSERT_TRUE(game.Enter(1));
+    const GameSnapshot saved = TakeSnapshot();
+    // A picture no frame of the game draws, so any draw that got through would show.
+    CXD3D::g_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF123456, 1.0f, 0);
+    CXD3D::g_pDevice->Present(nullptr, nullptr, nullptr, nullptr);
+    const std::vector<std::uint32_t> start = platform::testing::LastFrame();
+    const std::vector<Buttons> next = RandomButtons(200, 4);
+    platform::testing::SetDrawing(false);
+    const Outcome blind = Step(game, next);
+    platform::testing::SetDrawing(true);
+    EXPECT_EQ(blind.picture, start);
+    RestoreSnapshot(saved);
+    const Outcome drawn = Step(game, next);
+    EXPECT_EQ(blind.state, drawn.state);
+    EXPECT_NE(drawn.picture, start) << "the frames showed nothing new";
 }
 
 // The bubbles under water draw from the C library's generator; a search that did not put it
