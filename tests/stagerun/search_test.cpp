@@ -150,6 +150,32 @@ TEST_F(BossCourseTest, TheScoreRanksAWokenAndHurtBossAboveAnAsleepOne) {
     EXPECT_GT(hurtBoth, hurtBoss);
 }
 
+class TwoBossCourseTest : public SearchTest {
+    const char* CourseFile() const override { return "two_boss_course.stage"; }
+};
+
+// Beating a boss ranks above the last blow still to come, however far away the next boss is.
+TEST_F(TwoBossCourseTest, ABeatenBossRanksAboveOneAtItsLastHitPoint) {
+    InProcessGame game;
+    ASSERT_TRUE(game.Enter(1));
+    ProgressScore progress;
+    while (!ProgressScore::Fighting() && g_StageFrame < 600) game.Step(Buttons{.right = true});
+    ASSERT_TRUE(ProgressScore::Fighting()) << "the first boss never woke";
+    CObject* first = FindObject(KIND_BOSS_STAGE1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(CurrentBoss(), first);
+    g_BossHp = 1;
+    const double lastHit = progress.Score();
+    // Hit points gone: the boss goes into its defeat and the run turns to the second one.
+    first->hp = 0;
+    g_BossHp = 0;
+    for (int f = 0; f < 4; ++f) game.Step(Buttons{});
+    ASSERT_FALSE(ProgressScore::Fighting());
+    ASSERT_NE(CurrentBoss(), nullptr);
+    EXPECT_EQ(CurrentBoss()->kind, KIND_BOSS_STAGE2);
+    EXPECT_LT(progress.Score(), lastHit);
+}
+
 class ArmouredBossCourseTest : public SearchTest {
     const char* CourseFile() const override { return "armoured_boss_course.stage"; }
 };

@@ -10,12 +10,16 @@
 #include "game/collision.h"
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
+#include "game/objects/final_boss.h"
 #include "game/state.h"
 
 namespace stagerun {
 namespace {
 
 // Far apart, so no state of a later stage of the run ever ranks below one of an earlier stage.
+// Each boss fight still ahead (the final boss has two) outweighs the whole of one fight and the
+// way to it, so beating a boss is never held back for how far away the next one is.
+constexpr double kEachFightAhead = 1e8;
 constexpr double kOnTheWayToBoss = 2e7;
 constexpr double kInTheFight = 1e7;
 // Each boss hit point.
@@ -32,21 +36,34 @@ bool IsBoss(std::uint16_t kind) {
     return kind >= KIND_BOSS_STAGE1 && kind <= KIND_FINAL_BOSS;
 }
 
-// The boss the run is about: the one fighting, else the nearest still asleep (a stage may hold
-// two, one after the other); beaten ones are past.
+// The boss the run is about: the one fighting, else the first still asleep in the stage's list
+// (a stage may hold two, fought one after the other); beaten ones are past. Not the nearest:
+// the second boss may lie nearer as the crow flies, behind a door the first one keeps locked.
 const CObject* Boss() {
-    const CObject* player = FindObject(KIND_PLAYER);
-    const CObject* nearest = nullptr;
-    double nearestAway = 0;
+    const CObject* first = nullptr;
     for (const CObject& o : g_Objects) {
         if (!IsBoss(o.kind)) continue;
         if (o.state == kBossFighting) return &o;
-        if (o.state != kBossAsleep || player == nullptr) continue;
-        const double away = std::abs(static_cast<double>(o.x >> 8) - (player->x >> 8)) +
-                            std::abs(static_cast<double>(o.y >> 8) - (player->y >> 8));
-        if (nearest == nullptr || away < nearestAway) nearest = &o, nearestAway = away;
+        if (o.state == kBossAsleep && first == nullptr) first = &o;
     }
-    return nearest;
+    return first;
+}
+
+// Fights still ahead with this boss: the final boss's two phases, or one; none once beaten.
+int FightsAhead(const CObject& o) {
+    const bool beaten = o.state != kBossAsleep && o.state != kBossFighting;
+    if (o.kind != KIND_FINAL_BOSS) return beaten ? 0 : 1;
+    if (o.update == UpdateFinalBoss) return beaten ? 1 : 2;
+    if (o.update == UpdateFinalBossPhase2) return beaten ? 0 : 1;
+    return 0;
+}
+
+double AllFightsAhead() {
+    int fights = 0;
+    for (const CObject& o : g_Objects) {
+        if (IsBoss(o.kind)) fights += FightsAhead(o);
+    }
+    return fights * kEachFightAhead;
 }
 
 bool IsOwnShot(std::uint16_t kind) {
@@ -125,21 +142,27 @@ double ProgressScore::Score() {
     const CObject* player = FindObject(KIND_PLAYER);
     if (player == nullptr) return std::numeric_limits<double>::max();
     const double lost = std::max(0, g_PlayerMaxHp - g_PlayerHp);
+    const double ahead = AllFightsAhead();
     const CObject* boss = Boss();
     if (boss != nullptr && boss->state == kBossAsleep) {
         const Cell c = CellOf(boss->x, boss->y);
-        return kOnTheWayToBoss + Steps(FieldTo(c.col, c.row), *player) + lost * cost_.onTheWay;
+        return ahead + kOnTheWayToBoss + Steps(FieldTo(c.col, c.row), *player) +
+               lost * cost_.onTheWay;
     }
     if (Fighting()) {
-        return kInTheFight + g_BossHp * kBossHp + FightPlace(*player, *boss) +
+        return ahead + kInTheFight + g_BossHp * kBossHp + FightPlace(*player, *boss) +
                lost * cost_.inFight * kBossHp;
     }
     const double toGoal = goal_ ? Steps(*goal_, *player) : kUnreachable * TILE_SIZE;
-    return toGoal + lost * cost_.onTheWay;
+    return ahead + toGoal + lost * cost_.onTheWay;
 }
 
 // Position in 4-pixel steps and the motion, hit points and fades; in a fight also where the
 // boss is in its pattern, so waiting for a better moment is not taken for standing still.
+const CObject* CurrentBoss() {
+    return Boss();
+}
+
 std::uint64_t StateKey() {
     const CObject* player = FindObject(KIND_PLAYER);
     if (player == nullptr) return 0;

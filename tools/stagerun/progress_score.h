@@ -45,4 +45,7 @@ private:
 
 std::uint64_t StateKey();
 
+// The boss the run is about now (fighting, else the nearest asleep), or none.
+const CObject* CurrentBoss();
+
 }  // namespace stagerun

@@ -144,6 +144,10 @@ std::string Describe(int level, const std::vector<Node>& beam) {
                 std::to_string(player->y >> 8) + " hp " + std::to_string(g_PlayerHp);
     }
     if (g_BossHp >= 0) text += ", boss hp " + std::to_string(g_BossHp);
+    if (const CObject* boss = CurrentBoss()) {
+        text += ", boss " + std::to_string(boss->kind) + " at " + std::to_string(boss->x >> 8) +
+                "," + std::to_string(boss->y >> 8);
+    }
     return text;
 }
 
