@@ -199,5 +199,26 @@ TEST_F(ArmouredBossCourseTest, TheFightPlaceIsUnderTheArmouredBoss) {
     EXPECT_LT(under, aside);
 }
 
+// Against the armoured boss only the throw up counts: the search must not take it for the
+// throw ahead, which leaves the player and the boss just the same.
+TEST_F(ArmouredBossCourseTest, AThrowUpAndAThrowAheadAreDifferentStates) {
+    InProcessGame game;
+    ASSERT_TRUE(game.Enter(1));
+    while (!ProgressScore::Fighting() && g_StageFrame < 900) game.Step(Buttons{.right = true});
+    ASSERT_TRUE(ProgressScore::Fighting()) << "the boss never woke";
+    for (int f = 0; f < 30; ++f) game.Step(Buttons{});  // the last shot's delay runs out
+    const GameSnapshot fight = TakeSnapshot();
+    const auto keyAfter = [&](const Buttons& buttons) {
+        RestoreSnapshot(fight);
+        for (int f = 0; f < 4; ++f) game.Step(buttons);
+        return StateKey();
+    };
+    const std::uint64_t ahead = keyAfter(Buttons{.b = true});
+    const std::uint64_t up = keyAfter(Buttons{.up = true, .b = true});
+    const std::uint64_t none = keyAfter(Buttons{});
+    EXPECT_NE(ahead, none) << "the throw ahead left no shot";
+    EXPECT_NE(up, ahead);
+}
+
 }  // namespace
 }  // namespace stagerun

@@ -27,6 +27,7 @@ constexpr double kBossHp = 2000;
 // A place a throw reaches the boss from and its stars can be jumped: this far to either side.
 constexpr double kNearest = 96, kFarthest = 176;
 constexpr double kOwnShotInFlight = 150;
+constexpr double kWeaponChange = 1000;
 // Close enough below the armoured boss for an upward throw to reach it.
 constexpr double kUnderArmoured = 32;
 constexpr std::uint32_t kUnreachable = 100000;
@@ -70,10 +71,18 @@ bool IsOwnShot(std::uint16_t kind) {
     return kind == KIND_KNIFE || kind == KIND_STAR || kind == KIND_CALTROP;
 }
 
+// Weapon changes (each a long press of down) from what the player holds to the one wanted.
+int ChangesTo(const CObject& player, std::uint16_t wanted) {
+    return (wanted + 3 - player.param3 % 3) % 3;
+}
+
 // The armoured boss takes only upward throws and caltrops on the ground: lower for a player
-// under it, with rising shots and caltrops in play.
-double ArmouredFightPlace(double dx) {
+// under it, with rising shots and caltrops in play. Hovering (the second phase) it is out of
+// the caltrops' reach and only rising stars hurt it: the star is the weapon to hold.
+double ArmouredFightPlace(const CObject& player, const CObject& boss, double dx) {
     double score = std::max(0.0, std::abs(dx) - kUnderArmoured) * 8;
+    if (boss.update == UpdateFinalBossPhase2)
+        score += ChangesTo(player, WEAPON_STAR) * kWeaponChange;
     for (const CObject& o : g_Objects) {
         if (o.kind == KIND_CALTROP || (IsOwnShot(o.kind) && o.vy < 0)) score -= kOwnShotInFlight;
     }
@@ -84,7 +93,7 @@ double ArmouredFightPlace(double dx) {
 double FightPlace(const CObject& player, const CObject& boss) {
     const double dx = static_cast<double>(boss.x >> 8) - static_cast<double>(player.x >> 8);
     const double dy = static_cast<double>(boss.y >> 8) - static_cast<double>(player.y >> 8);
-    if (boss.kind == KIND_FINAL_BOSS) return ArmouredFightPlace(dx);
+    if (boss.kind == KIND_FINAL_BOSS) return ArmouredFightPlace(player, boss, dx);
     const double away = std::abs(dx);
     double score =
         std::max(0.0, kNearest - away) * 8 + std::max(0.0, away - kFarthest) * 2 + std::abs(dy);
@@ -158,7 +167,8 @@ double ProgressScore::Score() {
 }
 
 // Position in 4-pixel steps and the motion, hit points and fades; in a fight also where the
-// boss is in its pattern, so waiting for a better moment is not taken for standing still.
+// boss is in its pattern, so waiting for a better moment is not taken for standing still, and
+// the player's shots in flight.
 const CObject* CurrentBoss() {
     return Boss();
 }
@@ -183,6 +193,13 @@ std::uint64_t StateKey() {
         add(boss->timer);
         add(boss->x >> 12);
         add(boss->y >> 12);
+        // A throw up and a throw ahead leave the player alike; only the shots tell them apart.
+        for (const CObject& o : g_Objects) {
+            if (!IsOwnShot(o.kind)) continue;
+            add(o.kind);
+            add(static_cast<std::uint16_t>(o.vx));
+            add(static_cast<std::uint16_t>(o.vy));
+        }
     }
     return key;
 }

@@ -141,7 +141,11 @@ std::string Describe(int level, const std::vector<Node>& beam) {
                        " at frame " + std::to_string(best.frames);
     if (const CObject* player = FindObject(KIND_PLAYER)) {
         text += ", player at " + std::to_string(player->x >> 8) + "," +
-                std::to_string(player->y >> 8) + " hp " + std::to_string(g_PlayerHp);
+                std::to_string(player->y >> 8) + " hp " + std::to_string(g_PlayerHp) + " weapon " +
+                std::to_string(player->param3);
+        int shots = 0;
+        for (const CObject& o : g_Objects) shots += o.kind == KIND_STAR && o.vy < 0;
+        text += " rising " + std::to_string(shots);
     }
     if (g_BossHp >= 0) text += ", boss hp " + std::to_string(g_BossHp);
     if (const CObject* boss = CurrentBoss()) {
