@@ -1,6 +1,7 @@
 // Recorded runs played through the whole program from their stage's start: each must clear its
 // stage. The course's run proves the player and the playback; each real stage brings its own.
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,11 @@ TEST_F(RecordedRunTest, TheCourseRunReachesTheGoal) {
     EXPECT_TRUE(run.cleared) << run.report;
 }
 
-// The whole-game recording plays from the title, in a test of its own.
+// The whole-game recording plays from the title, in a test of its own. Every stage has one but
+// the ending's: stage 10's goes on through the ending back to the title.
 TEST_F(RecordedRunTest, EveryStageRecordingClearsItsStage) {
     std::vector<std::string> recordings;
+    std::set<int> stages;
     for (const auto& entry : std::filesystem::directory_iterator(STAGE_RECORDINGS_DIR)) {
         if (entry.path().extension() != ".rec") continue;
         Recording recording;
@@ -38,8 +41,9 @@ TEST_F(RecordedRunTest, EveryStageRecordingClearsItsStage) {
         const bool parsed =
             ParseRecording(testsupport::ReadFile(entry.path().string()), recording, error);
         if (!parsed || !recording.fromTitle) recordings.push_back(entry.path().string());
+        if (parsed && !recording.fromTitle) stages.insert(recording.stage);
     }
-    if (recordings.empty()) GTEST_SKIP() << "no stage has a recorded run yet";
+    EXPECT_EQ(stages, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}));
     for (const std::string& path : recordings) {
         SCOPED_TRACE(path);
         const ProgramRun run = PlayInProgram(folder, path, {});

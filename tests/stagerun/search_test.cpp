@@ -140,8 +140,10 @@ TEST_F(BossCourseTest, TheScoreRanksAWokenAndHurtBossAboveAnAsleepOne) {
     while (!ProgressScore::Fighting() && g_StageFrame < 600) game.Step(Buttons{.right = true});
     ASSERT_TRUE(ProgressScore::Fighting()) << "the boss never woke";
     const double awake = progress.Score();
-    const std::int16_t full = g_BossHp;
-    g_BossHp = static_cast<std::int16_t>(full - 1);
+    CObject* boss = FindObject(KIND_BOSS_STAGE1);
+    ASSERT_NE(boss, nullptr);
+    boss->hp = static_cast<std::int16_t>(boss->hp - 1);
+    g_BossHp = boss->hp;
     const double hurtBoss = progress.Score();
     g_PlayerHp = static_cast<std::int16_t>(g_PlayerHp - 1);
     const double hurtBoth = progress.Score();

@@ -117,9 +117,11 @@ ProgressScore::ProgressScore(const HitPointCost& cost)
     }
 }
 
+// By the boss's own hit points: the bar shows the final boss's second phase at half, so at its
+// last hit point the bar already reads 0.
 bool ProgressScore::Fighting() {
     const CObject* boss = Boss();
-    return boss != nullptr && boss->state == kBossFighting && g_BossHp > 0;
+    return boss != nullptr && boss->state == kBossFighting && boss->hp > 0;
 }
 
 const DistanceField& ProgressScore::FieldTo(std::uint32_t col, std::uint32_t row) {
@@ -159,7 +161,7 @@ double ProgressScore::Score() {
                lost * cost_.onTheWay;
     }
     if (Fighting()) {
-        return ahead + kInTheFight + g_BossHp * kBossHp + FightPlace(*player, *boss) +
+        return ahead + kInTheFight + boss->hp * kBossHp + FightPlace(*player, *boss) +
                lost * cost_.inFight * kBossHp;
     }
     const double toGoal = goal_ ? Steps(*goal_, *player) : kUnreachable * TILE_SIZE;
