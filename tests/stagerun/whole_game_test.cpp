@@ -71,11 +71,8 @@ TEST_F(WholeGameTest, TheChainOfCoursesPlaysThroughTheEndingAndCountsTheGame) {
 
 TEST_F(WholeGameTest, TheWholeGameRecordingClearsTheGame) {
     const std::string path = STAGE_RECORDINGS_DIR "/whole_game.rec";
-    if (!std::filesystem::exists(path)) {
-        GTEST_SKIP() << path
-                     << " does not exist yet; make it with `stagerun search-game` once the real "
-                        "stages are in";
-    }
+    ASSERT_TRUE(std::filesystem::exists(path))
+        << path << " is missing; make it with `stagerun search-game`";
     PlayTheWholeGame(path, {});
 }
 
