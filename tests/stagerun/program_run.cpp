@@ -25,9 +25,10 @@ ProgramRun PlayInProgram(const testsupport::TempFolder& folder, const std::strin
     EXPECT_TRUE(ParseRecording(testsupport::ReadFile(recordingPath), recording, error))
         << recordingPath << ": " << error;
     const std::string reportPath = folder.File("report.txt");
-    // The frames the program needs at most: the title, the stage starts, the run, the grace
-    // after it, the ending, and the way out.
-    const int seconds = 60 + static_cast<int>(recording.frames.size() / 600);
+    // The frames the program needs at most (the title, the stage starts, the run, the grace
+    // after it, the ending, and the way out) at no less than real speed: the sanitizer builds
+    // play a few hundred frames a second.
+    const int seconds = 120 + static_cast<int>(recording.frames.size() / 60);
     ProgramRun run;
     const auto result = testsupport::RunProgram(
         folder.Path(),
