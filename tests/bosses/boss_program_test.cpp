@@ -18,6 +18,7 @@
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/headless_game.h"
+#include "support/run_folder_test.h"
 
 namespace {
 
@@ -40,13 +41,7 @@ struct Seen {
     int bossStars = 0;
 };
 
-class BossProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(testsupport::LinkAssetFolders(CORVALT_RUN_DIR, folder)) << CORVALT_RUN_DIR;
-    }
-    testsupport::TempFolder folder;
-};
+using BossProgramTest = testsupport::RunFolderTest;
 
 TEST_F(BossProgramTest, ThePlayerBeatsTheStageOneBossWithStars) {
     static gamecore::FixtureStage stage(20, 10);

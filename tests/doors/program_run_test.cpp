@@ -23,6 +23,7 @@
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/headless_game.h"
+#include "support/run_folder_test.h"
 
 namespace {
 
@@ -58,13 +59,7 @@ constexpr int kQuit = 334;
 
 const char* const kLooks[] = {"door.png", "dark.png", "arrived.png", "riding.png"};
 
-class DoorProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(testsupport::LinkAssetFolders(CORVALT_RUN_DIR, folder)) << CORVALT_RUN_DIR;
-    }
-    testsupport::TempFolder folder;
-};
+using DoorProgramTest = testsupport::RunFolderTest;
 
 TEST_F(DoorProgramTest, ThePlayerGoesThroughADoorAndRidesARailPlatform) {
     static gamecore::FixtureStage stage(40, 10);

@@ -22,6 +22,7 @@
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/headless_game.h"
+#include "support/run_folder_test.h"
 
 namespace {
 
@@ -70,13 +71,7 @@ void StrikeThroughArmour(const CObject* boss, bool hovering) {
     w->hitHeight = 12;
 }
 
-class EndingProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(testsupport::LinkAssetFolders(CORVALT_RUN_DIR, folder)) << CORVALT_RUN_DIR;
-    }
-    testsupport::TempFolder folder;
-};
+using EndingProgramTest = testsupport::RunFolderTest;
 
 TEST_F(EndingProgramTest, BeatingTheFinalBossLeadsThroughTheEndingBackToTheTitle) {
     // The arena: 12 x 9 cells with a floor along the bottom row, so the camera rests with the

@@ -21,6 +21,7 @@
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/headless_game.h"
+#include "support/run_folder_test.h"
 
 namespace {
 
@@ -94,13 +95,7 @@ void WriteLook(const std::string& name) {
         }));
 }
 
-class EnemyProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(testsupport::LinkAssetFolders(CORVALT_RUN_DIR, folder)) << CORVALT_RUN_DIR;
-    }
-    testsupport::TempFolder folder;
-};
+using EnemyProgramTest = testsupport::RunFolderTest;
 
 TEST_F(EnemyProgramTest, ThePlayerWalksThroughOneOfEachEnemyThrowingStars) {
     static gamecore::FixtureStage stage(40, 10);

@@ -18,6 +18,7 @@
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/headless_game.h"
+#include "support/run_folder_test.h"
 
 namespace {
 
@@ -43,13 +44,7 @@ struct Look {
     std::int64_t playerX = -1;  // -1: no player record
 };
 
-class StageProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(testsupport::LinkAssetFolders(CORVALT_RUN_DIR, folder)) << CORVALT_RUN_DIR;
-    }
-    testsupport::TempFolder folder;
-};
+using StageProgramTest = testsupport::RunFolderTest;
 
 TEST_F(StageProgramTest, AStagePlaysWithItsPictureAndMusic) {
     const std::string report = folder.File("report.txt");

@@ -22,6 +22,7 @@
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/headless_game.h"
+#include "support/run_folder_test.h"
 
 namespace {
 
@@ -67,13 +68,7 @@ struct Seen {
     int playerAlive = 0;
 };
 
-class ItemsProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(testsupport::LinkAssetFolders(CORVALT_RUN_DIR, folder)) << CORVALT_RUN_DIR;
-    }
-    testsupport::TempFolder folder;
-};
+using ItemsProgramTest = testsupport::RunFolderTest;
 
 TEST_F(ItemsProgramTest, TheDarkIsLitByASwitchAndTheBridgeHoldsForItsCountdown) {
     static gamecore::FixtureStage stage(40, 10);

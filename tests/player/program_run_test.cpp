@@ -22,6 +22,7 @@
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/headless_game.h"
+#include "support/run_folder_test.h"
 
 namespace {
 
@@ -56,13 +57,7 @@ void Press(int frame, int at, int key) {
     if (frame == at + 1) testing_api::SetKey(key, false);
 }
 
-class ProgramRunTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(testsupport::LinkAssetFolders(CORVALT_RUN_DIR, folder)) << CORVALT_RUN_DIR;
-    }
-    testsupport::TempFolder folder;
-};
+using ProgramRunTest = testsupport::RunFolderTest;
 
 TEST_F(ProgramRunTest, ThePlayerRunsJumpsThrowsAndSwimsUnderTheKeys) {
     static gamecore::FixtureStage stage(40, 10);

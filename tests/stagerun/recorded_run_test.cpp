@@ -11,18 +11,12 @@
 #include "program_run.h"
 #include "recording.h"
 #include "support/files.h"
+#include "support/run_folder_test.h"
 
 namespace stagerun {
 namespace {
 
-class RecordedRunTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(testsupport::LinkAssetFolders(CORVALT_RUN_DIR, folder)) << CORVALT_RUN_DIR;
-    }
-
-    testsupport::TempFolder folder;
-};
+using RecordedRunTest = testsupport::RunFolderTest;
 
 TEST_F(RecordedRunTest, TheCourseRunReachesTheGoal) {
     const ProgramRun run = PlayInProgram(folder, CORVALT_TEST_DATA "/course.rec",

@@ -13,6 +13,7 @@
 #include "gtest/gtest.h"
 #include "program_run.h"
 #include "support/files.h"
+#include "support/run_folder_test.h"
 
 namespace stagerun {
 namespace {
@@ -20,10 +21,11 @@ namespace {
 constexpr std::uint16_t kEndingStage = 11;
 constexpr std::uint16_t kFinishedBefore = 3;
 
-class WholeGameTest : public ::testing::Test {
+class WholeGameTest : public testsupport::RunFolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(testsupport::LinkAssetFolders(CORVALT_RUN_DIR, folder)) << CORVALT_RUN_DIR;
+        RunFolderTest::SetUp();
+        if (HasFatalFailure()) return;
         // Records of earlier play: some finished games, no best times yet.
         ReadRecordsImage(nullptr, 0);
         g_Record.header[1] = kFinishedBefore;
@@ -61,8 +63,6 @@ protected:
         EXPECT_LE(whole, run.longestRunTime + 2);
         EXPECT_EQ(g_Record.highestStage, kEndingStage);
     }
-
-    testsupport::TempFolder folder;
 };
 
 TEST_F(WholeGameTest, TheChainOfCoursesPlaysThroughTheEndingAndCountsTheGame) {
