@@ -62,12 +62,17 @@ TEST(NamedMutex, TheHostsOwnFolderGoesWithTheProcessThatMadeIt) {
         const std::string folder = folderOf(getpid());
         if (mine == nullptr || access(folder.c_str(), F_OK) != 0) _exit(10);
         const pid_t child = fork();
-        if (child == 0)
-            std::exit(OpenMutexA(MUTEX_ALL_ACCESS, FALSE, "X Mutex") != nullptr ? 0 : 1);
+        if (child == 0) {
+            HANDLE seen = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, "X Mutex");
+            if (seen == nullptr) _exit(1);
+            CloseHandle(seen);
+            std::exit(0);
+        }
         int status = 0;
         waitpid(child, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) _exit(11);
         if (access(folder.c_str(), F_OK) != 0) _exit(12);  // the child took it away
+        CloseHandle(mine);
         std::exit(0);
     }
     int status = 0;
