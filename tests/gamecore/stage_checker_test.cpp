@@ -546,6 +546,8 @@ TEST(StageCompilerTest, RefusesMalformedSources) {
         {"good", "size 3 2\nlegend\n. 0\n# 256\nmap\n#.#\n###\nobjects\nKIND_PLAYER 0 1\nend\n",
          nullptr},
         {"ragged row", "size 3 2\nlegend\n. 0\nmap\n...\n..\nobjects\nend\n", ":6: map row of 2"},
+        {"row longer than the width", "size 3 2\nlegend\n. 0\nmap\n...\n....\nobjects\nend\n",
+         ":6: map row of 4"},
         {"character not in the legend", "size 2 1\nlegend\n. 0\nmap\n.?\nobjects\nend\n",
          ":5: character '?'"},
         {"too few rows", "size 2 3\nlegend\n. 0\nmap\n..\n..\n", "expected 3"},

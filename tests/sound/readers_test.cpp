@@ -171,8 +171,12 @@ TEST(WaveReaderTest, ASeekNeverRunsPastTheDataIntoTheNextChunk) {
     ASSERT_TRUE(reader.Open(path.c_str()));
     EXPECT_EQ(ReadAll(reader, 90, 4000), pcm.bytes.substr(1440));
     EXPECT_EQ(ReadAll(reader, -1, 4000), "");
-    EXPECT_EQ(ReadAll(reader, 150, 4000), "");
     EXPECT_EQ(ReadAll(reader, 100, 4000), "");
+    // Past the end nothing comes, also when less is asked for than the next chunk holds.
+    for (const unsigned long request : {4000ul, 400ul, 2ul}) {
+        EXPECT_EQ(ReadAll(reader, 150, request), "") << request;
+        EXPECT_EQ(ReadAll(reader, -1, request), "") << request;
+    }
     reader.Close();
 }
 
