@@ -158,9 +158,12 @@ public:
     }
 
     void operator()(std::uint32_t* target, const std::uint32_t* source) const {
+        (*this)(target, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source)));
+    }
+
+    void operator()(std::uint32_t* target, __m128i src) const {
         const __m128i zero = _mm_setzero_si128();
         const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-        __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
         auto* out = reinterpret_cast<__m128i*>(target);
         if constexpr (Tint && (K == Kernel::Alpha || K == Kernel::Add)) {
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, _mm_set1_epi32(-1))) == 0xFFFF) {
@@ -215,26 +218,35 @@ private:
 #endif
 
 // Blends a run; with Tint each source pixel is first multiplied by `color` (the stage's
-// modulate with a constant vertex colour), in registers.
-template <Kernel K, bool Tint>
+// modulate with a constant vertex colour), in registers. Reversed runs read the source
+// backwards from `source` (a mirrored sprite's row).
+template <Kernel K, bool Tint, bool Reversed>
 void BlendRun(std::uint32_t* target, const std::uint32_t* source, int count, std::uint32_t color) {
 #if defined(__SSE2__)
     const FourPixels<K, Tint> four(color);
     int i = 0;
-    for (; i + 4 <= count; i += 4) four(target + i, source + i);
+    for (; i + 4 <= count; i += 4) {
+        if constexpr (Reversed) {
+            __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source - i - 3));
+            four(target + i, _mm_shuffle_epi32(src, _MM_SHUFFLE(0, 1, 2, 3)));
+        } else {
+            four(target + i, source + i);
+        }
+    }
     if (i < count) {
         // The last one to three pixels go through the same four-pixel step, padded with
         // transparent black that nobody sees.
         int left = count - i;
         alignas(16) std::uint32_t src[4] = {0, 0, 0, 0}, dst[4] = {0, 0, 0, 0};
-        std::memcpy(src, source + i, static_cast<size_t>(left) * 4);
+        for (int k = 0; k < left; ++k) src[k] = Reversed ? source[-(i + k)] : source[i + k];
         std::memcpy(dst, target + i, static_cast<size_t>(left) * 4);
         four(dst, src);
         std::memcpy(target + i, dst, static_cast<size_t>(left) * 4);
     }
 #else
     for (int i = 0; i < count; ++i) {
-        std::uint32_t src = Tint ? ModulatePixel(source[i], color) : source[i];
+        std::uint32_t texel = Reversed ? source[-i] : source[i];
+        std::uint32_t src = Tint ? ModulatePixel(texel, color) : texel;
         if constexpr (K == Kernel::Copy)
             target[i] = src;
         else
@@ -243,13 +255,42 @@ void BlendRun(std::uint32_t* target, const std::uint32_t* source, int count, std
 #endif
 }
 
-template <Kernel K>
+template <Kernel K, bool Reversed>
 void BlendRunTinted(std::uint32_t* target, const std::uint32_t* source, int count,
                     std::uint32_t color) {
     if (color == 0xFFFFFFFFu)
-        BlendRun<K, false>(target, source, count, color);
+        BlendRun<K, false, Reversed>(target, source, count, color);
     else
-        BlendRun<K, true>(target, source, count, color);
+        BlendRun<K, true, Reversed>(target, source, count, color);
+}
+
+template <bool Reversed>
+void BlendSpanOf(std::uint32_t* target, const std::uint32_t* source, int count,
+                 const States& states, std::uint32_t color) {
+    if (count <= 0) return;
+    switch (KernelFor(states)) {
+        case Kernel::Copy:
+            if (color == 0xFFFFFFFFu && !Reversed)
+                std::memcpy(target, source, static_cast<size_t>(count) * 4);
+            else
+                BlendRunTinted<Kernel::Copy, Reversed>(target, source, count, color);
+            return;
+        case Kernel::Alpha:
+            BlendRunTinted<Kernel::Alpha, Reversed>(target, source, count, color);
+            return;
+        case Kernel::Add:
+            BlendRunTinted<Kernel::Add, Reversed>(target, source, count, color);
+            return;
+        case Kernel::Inverse:
+            BlendRunTinted<Kernel::Inverse, Reversed>(target, source, count, color);
+            return;
+        case Kernel::Generic:
+            for (int i = 0; i < count; ++i) {
+                std::uint32_t texel = Reversed ? source[-i] : source[i];
+                target[i] = BlendPixel(ModulatePixel(texel, color), target[i], states);
+            }
+            return;
+    }
 }
 
 }  // namespace
@@ -288,28 +329,12 @@ void ModulateSpan(std::uint32_t* pixels, int count, std::uint32_t color) {
 
 void BlendSpan(std::uint32_t* target, const std::uint32_t* source, int count, const States& states,
                std::uint32_t color) {
-    if (count <= 0) return;
-    switch (KernelFor(states)) {
-        case Kernel::Copy:
-            if (color == 0xFFFFFFFFu)
-                std::memcpy(target, source, static_cast<size_t>(count) * 4);
-            else
-                BlendRun<Kernel::Copy, true>(target, source, count, color);
-            return;
-        case Kernel::Alpha:
-            BlendRunTinted<Kernel::Alpha>(target, source, count, color);
-            return;
-        case Kernel::Add:
-            BlendRunTinted<Kernel::Add>(target, source, count, color);
-            return;
-        case Kernel::Inverse:
-            BlendRunTinted<Kernel::Inverse>(target, source, count, color);
-            return;
-        case Kernel::Generic:
-            for (int i = 0; i < count; ++i)
-                target[i] = BlendPixel(ModulatePixel(source[i], color), target[i], states);
-            return;
-    }
+    BlendSpanOf<false>(target, source, count, states, color);
+}
+
+void BlendSpanReversed(std::uint32_t* target, const std::uint32_t* last, int count,
+                       const States& states, std::uint32_t color) {
+    BlendSpanOf<true>(target, last, count, states, color);
 }
 
 namespace {
