@@ -114,6 +114,8 @@ TEST_F(FastPathsTest, GradientsDrawTheSamePictureAsTheGeneralPath) {
         {"four corners", 0xFF000000, 0x80FF0000, 0x4000FF00, 0xFF0000FF},
         {"one corner differs", 0xC0808080, 0xC0808080, 0xC0808080, 0xC0808081},
         {"flat", 0x80C08040, 0x80C08040, 0x80C08040, 0x80C08040},
+        {"flat opaque", 0xFFC08040, 0xFFC08040, 0xFFC08040, 0xFFC08040},
+        {"flat clear", 0x00C08040, 0x00C08040, 0x00C08040, 0x00C08040},
     };
     const Rect rects[] = {
         {0, 0, 320, 240},    {13, 21, 97, 55},           {5, 7, 3, 2},

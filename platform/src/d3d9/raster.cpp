@@ -284,24 +284,19 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
             firstRow + (vstep > 0 ? rows : -rows) >= 0)
             rowStep = vstep > 0 ? 1 : -1;
     }
-    // Rows that do not depend on the texture (no texture, or outside it) are the same each time.
-    int constantRow = -1;  // 0: untextured, 1: border
+    // Rows that do not depend on the texture (no texture, or outside it) are one colour.
+    std::uint32_t untextured = 0xFFFFFFFFu, border = states_.borderColor;
+    Shade(&untextured, 1, color);
+    Shade(&border, 1, color);
     for (int y = firstY; y <= lastY; ++y) {
         std::uint32_t* out = target_.pixels + static_cast<size_t>(y) * target_.width + firstX;
         int ty = 0;
         if (hasTexture_) ty = rowStep != 0 ? firstRow + (y - firstY) * rowStep : textureRow(y);
-        int kind = !hasTexture_ ? 0 : ty < 0 ? 1 : -1;
-        if (kind >= 0) {
-            if (constantRow != kind) {
-                std::fill(row, row + count, kind == 0 ? 0xFFFFFFFFu : states_.borderColor);
-                Shade(row, count, color);
-                constantRow = kind;
-            }
-            BlendSpan(out, row, count, states_);
+        if (!hasTexture_ || ty < 0) {
+            BlendColor(out, count, states_, hasTexture_ ? border : untextured);
             continue;
         }
         const std::uint32_t* source = texture_.texels + static_cast<size_t>(ty) * texture_.width;
-        constantRow = -1;
         if (rowStep != 0 && y < lastY && (forwards || backwards)) {
             // Rows of a sheet lie far apart: ask for the next one while this one blends.
             const std::uint32_t* next = source + rowStep * texture_.width + columns[0];
@@ -393,8 +388,7 @@ void Rasteriser::Cover(const Point p[3], const Plane planes[6], bool linear) {
         int count = last - first + 1;
         std::uint32_t* out = target_.pixels + static_cast<size_t>(y) * target_.width + first;
         if (alongY) {
-            FillPixels(buffer, static_cast<size_t>(count), shadeUntextured(colorAt(first, y)));
-            BlendSpan(out, buffer, count, states_);
+            BlendColor(out, count, states_, shadeUntextured(colorAt(first, y)));
             continue;
         }
         if (alongX) {

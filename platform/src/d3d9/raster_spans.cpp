@@ -91,9 +91,11 @@ Kernel KernelFor(const States& s) {
 
 #if defined(__SSE2__)
 // Rounded a*b/255 on eight 16-bit lanes holding 8-bit values.
+// (t + (t >> 8)) >> 8 is (t * 257) >> 16 for every t up to 255 * 255 + 128: one multiply
+// in place of two shifts and an add.
 inline __m128i Mul255x8(__m128i a, __m128i b) {
     __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
 }
 
 inline __m128i AlphaLanes(__m128i wide) {
@@ -157,11 +159,12 @@ public:
         targetShare_ = _mm_sub_epi16(_mm_set1_epi16(255), tintAlpha);
     }
 
-    void operator()(std::uint32_t* target, const std::uint32_t* source) const {
+    [[gnu::always_inline]] void operator()(std::uint32_t* target,
+                                           const std::uint32_t* source) const {
         (*this)(target, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source)));
     }
 
-    void operator()(std::uint32_t* target, __m128i src) const {
+    [[gnu::always_inline]] void operator()(std::uint32_t* target, __m128i src) const {
         const __m128i zero = _mm_setzero_si128();
         const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
         auto* out = reinterpret_cast<__m128i*>(target);
@@ -335,6 +338,48 @@ void BlendSpan(std::uint32_t* target, const std::uint32_t* source, int count, co
 void BlendSpanReversed(std::uint32_t* target, const std::uint32_t* last, int count,
                        const States& states, std::uint32_t color) {
     BlendSpanOf<true>(target, last, count, states, color);
+}
+
+void BlendColor(std::uint32_t* target, int count, const States& states, std::uint32_t color) {
+    if (count <= 0) return;
+    Kernel kernel = KernelFor(states);
+    std::uint32_t alpha = color >> 24;
+    // An opaque colour over alpha blending replaces the target; a clear one (or nothing added)
+    // leaves it.
+    if (kernel == Kernel::Copy || (kernel == Kernel::Alpha && alpha == 255)) {
+        FillPixels(target, static_cast<size_t>(count), color);
+        return;
+    }
+    if ((kernel == Kernel::Alpha || kernel == Kernel::Add) && alpha == 0) return;
+#if defined(__SSE2__)
+    // White texels tinted by the colour: the blend's share of the colour is worked out once.
+    const __m128i white = _mm_set1_epi32(-1);
+    auto run = [&](auto four) {
+        int i = 0;
+        for (; i + 4 <= count; i += 4) four(target + i, white);
+        if (i < count) {
+            int left = count - i;
+            alignas(16) std::uint32_t dst[4] = {0, 0, 0, 0};
+            std::memcpy(dst, target + i, static_cast<size_t>(left) * 4);
+            four(dst, white);
+            std::memcpy(target + i, dst, static_cast<size_t>(left) * 4);
+        }
+    };
+    switch (kernel) {
+        case Kernel::Alpha:
+            run(FourPixels<Kernel::Alpha, true>(color));
+            return;
+        case Kernel::Add:
+            run(FourPixels<Kernel::Add, true>(color));
+            return;
+        case Kernel::Inverse:
+            run(FourPixels<Kernel::Inverse, true>(color));
+            return;
+        default:
+            break;
+    }
+#endif
+    for (int i = 0; i < count; ++i) target[i] = BlendPixel(color, target[i], states);
 }
 
 namespace {

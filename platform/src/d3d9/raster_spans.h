@@ -24,6 +24,10 @@ void BlendSpan(std::uint32_t* target, const std::uint32_t* source, int count, co
 void BlendSpanReversed(std::uint32_t* target, const std::uint32_t* last, int count,
                        const States& states, std::uint32_t color = 0xFFFFFFFFu);
 
+// Blends `count` pixels of one colour into the target row: the same as BlendSpan over a row
+// of that colour.
+void BlendColor(std::uint32_t* target, int count, const States& states, std::uint32_t color);
+
 // One pixel of the texture stage: colour and alpha operations on the texel and the diffuse.
 std::uint32_t Combine(std::uint32_t texel, std::uint32_t diffuse, const States& states);
 
