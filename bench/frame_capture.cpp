@@ -8,6 +8,7 @@
 
 #include "framework/d3d.h"
 #include "framework/graphics.h"
+#include "framework/hooks.h"
 #include "in_process_game.h"
 #include "platform/testing.h"
 #include "recording.h"
@@ -190,6 +191,8 @@ bool CaptureStage(const std::string& folder, const CaptureRequest& request, Fram
         error = "the program does not come up";
         return false;
     }
+    // The textures, the point filtering and the fonts, as the program's start-up loads them.
+    PostStartUp();
     std::vector<int> frames;
     for (int k = 0; k < request.count; ++k)
         frames.push_back(static_cast<int>(recording.frames.size() * static_cast<size_t>(k + 1) /
