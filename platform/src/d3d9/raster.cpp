@@ -284,6 +284,11 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
             firstRow + (vstep > 0 ? rows : -rows) >= 0)
             rowStep = vstep > 0 ? 1 : -1;
     }
+    // Where the next row's run starts, from this row's texels, and its last texel from there.
+    const bool prefetch = rowStep != 0 && (forwards || backwards);
+    const std::ptrdiff_t nextRun = static_cast<std::ptrdiff_t>(rowStep) * texture_.width +
+                                   (forwards ? columns[0] : columns[0] - (count - 1));
+    const std::ptrdiff_t runEnd = count - 1;
     // Rows that do not depend on the texture (no texture, or outside it) are one colour.
     std::uint32_t untextured = 0xFFFFFFFFu, border = states_.borderColor;
     Shade(&untextured, 1, color);
@@ -297,13 +302,11 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
             continue;
         }
         const std::uint32_t* source = texture_.texels + static_cast<size_t>(ty) * texture_.width;
-        if (rowStep != 0 && y < lastY && (forwards || backwards)) {
-            // Rows of a sheet lie far apart: ask for the next one while this one blends.
-            const std::uint32_t* next = source + rowStep * texture_.width + columns[0];
-            const std::uint32_t* end = next + (forwards ? count - 1 : 1 - count);
-            for (const std::uint32_t* p = std::min(next, end); p <= std::max(next, end); p += 16)
-                __builtin_prefetch(p);
-            __builtin_prefetch(std::max(next, end));
+        if (prefetch && y < lastY) {
+            // Rows of a sheet lie far apart: ask for the ends of the next one while this one
+            // blends (the memory's own prefetcher follows a run once it has started).
+            __builtin_prefetch(source + nextRun);
+            __builtin_prefetch(source + nextRun + runEnd);
         }
         if (forwards && modulate_) {
             BlendSpan(out, source + columns[0], count, states_, tint);
@@ -411,7 +414,10 @@ void Rasteriser::Cover(const Point p[3], const Plane planes[6], bool linear) {
         } else {
             for (int i = 0; i < count; ++i) Shade(&buffer[i], 1, colorAt(first + i, y));
         }
-        BlendSpan(out, buffer, count, states_);
+        if (fastPaths_)
+            BlendSpan(out, buffer, count, states_);
+        else
+            BlendSpanPerPixel(out, buffer, count, states_);
     }
 }
 

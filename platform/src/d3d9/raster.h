@@ -44,7 +44,8 @@ struct States {
 };
 
 // Draws `count` vertices as a triangle list, strip or fan. Culling is off; the target clips.
-// Without fast paths every triangle is drawn pixel by pixel: the same picture, slower.
+// Without fast paths every triangle is drawn and blended pixel by pixel: the same picture,
+// slower.
 void Draw(const Target& target, const TextureView& texture, const States& states,
           D3DPRIMITIVETYPE type, const Vertex* vertices, int count, bool fastPaths = true);
 

@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__)
+#include <immintrin.h>
+#define RASTER_AVX2 1
+#endif
 
 namespace platform::d3d9::raster {
 namespace {
@@ -78,7 +82,7 @@ std::uint32_t ModulatePixel(std::uint32_t a, std::uint32_t b) {
 
 enum class Kernel { Copy, Alpha, Add, Inverse, Generic };
 
-Kernel KernelFor(const States& s) {
+[[gnu::always_inline]] inline Kernel KernelFor(const States& s) {
     if (!s.blend) return Kernel::Copy;
     if (s.blendOp != D3DBLENDOP_ADD) return Kernel::Generic;
     if (s.srcBlend == D3DBLEND_ONE && s.destBlend == D3DBLEND_ZERO) return Kernel::Copy;
@@ -223,8 +227,147 @@ private:
 // Blends a run; with Tint each source pixel is first multiplied by `color` (the stage's
 // modulate with a constant vertex colour), in registers. Reversed runs read the source
 // backwards from `source` (a mirrored sprite's row).
+#if defined(RASTER_AVX2)
+// The same steps eight pixels at a time, for processors with AVX2 (chosen when the program
+// runs). Each 128-bit half does what FourPixels does, so every pixel comes out the same.
+#define AVX2_FUNCTION __attribute__((target("avx2")))
+
+AVX2_FUNCTION inline __m256i Mul255x16(__m256i a, __m256i b) {
+    __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(128));
+    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
+}
+
+AVX2_FUNCTION inline __m256i AlphaLanes16(__m256i wide) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(wide, 0xFF), 0xFF);
+}
+
+template <Kernel K>
+AVX2_FUNCTION inline __m256i BlendEight(__m256i src, __m256i dst) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(255);
+    __m256i sLo = _mm256_unpacklo_epi8(src, zero), sHi = _mm256_unpackhi_epi8(src, zero);
+    __m256i dLo = _mm256_unpacklo_epi8(dst, zero), dHi = _mm256_unpackhi_epi8(dst, zero);
+    __m256i lo, hi;
+    if constexpr (K == Kernel::Alpha) {
+        __m256i aLo = AlphaLanes16(sLo), aHi = AlphaLanes16(sHi);
+        lo = _mm256_add_epi16(Mul255x16(sLo, aLo), Mul255x16(dLo, _mm256_sub_epi16(full, aLo)));
+        hi = _mm256_add_epi16(Mul255x16(sHi, aHi), Mul255x16(dHi, _mm256_sub_epi16(full, aHi)));
+    } else if constexpr (K == Kernel::Add) {
+        lo = _mm256_add_epi16(Mul255x16(sLo, AlphaLanes16(sLo)), dLo);
+        hi = _mm256_add_epi16(Mul255x16(sHi, AlphaLanes16(sHi)), dHi);
+    } else {
+        lo = Mul255x16(dLo, _mm256_sub_epi16(full, sLo));
+        hi = Mul255x16(dHi, _mm256_sub_epi16(full, sHi));
+    }
+    return _mm256_packus_epi16(lo, hi);
+}
+
+template <Kernel K, bool Tint>
+class EightPixels {
+public:
+    AVX2_FUNCTION explicit EightPixels(std::uint32_t color) {
+        tint_ = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(color)),
+                                     _mm256_setzero_si256());
+        const __m256i tintAlpha = AlphaLanes16(tint_);
+        tintShare_ = K == Kernel::Alpha || K == Kernel::Add ? Mul255x16(tint_, tintAlpha)
+                                                            : _mm256_setzero_si256();
+        targetShare_ = _mm256_sub_epi16(_mm256_set1_epi16(255), tintAlpha);
+    }
+
+    AVX2_FUNCTION void operator()(std::uint32_t* target, __m256i src) const {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+        auto* out = reinterpret_cast<__m256i*>(target);
+        if constexpr (Tint && (K == Kernel::Alpha || K == Kernel::Add)) {
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(src, _mm256_set1_epi32(-1))) == -1) {
+                __m256i dst = _mm256_loadu_si256(out);
+                __m256i dLo = _mm256_unpacklo_epi8(dst, zero),
+                        dHi = _mm256_unpackhi_epi8(dst, zero);
+                if constexpr (K == Kernel::Alpha) {
+                    dLo = Mul255x16(dLo, targetShare_);
+                    dHi = Mul255x16(dHi, targetShare_);
+                }
+                _mm256_storeu_si256(out, _mm256_packus_epi16(_mm256_add_epi16(tintShare_, dLo),
+                                                             _mm256_add_epi16(tintShare_, dHi)));
+                return;
+            }
+        }
+        if constexpr (Tint) {
+            __m256i lo = Mul255x16(_mm256_unpacklo_epi8(src, zero), tint_);
+            __m256i hi = Mul255x16(_mm256_unpackhi_epi8(src, zero), tint_);
+            src = _mm256_packus_epi16(lo, hi);
+        }
+        if constexpr (K == Kernel::Copy) {
+            _mm256_storeu_si256(out, src);
+            return;
+        }
+        __m256i alpha = _mm256_and_si256(src, alphaMask);
+        __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+        int clearMask = _mm256_movemask_epi8(clear);
+        if constexpr (K == Kernel::Add || K == Kernel::Alpha)
+            if (clearMask == -1) return;
+        if constexpr (K == Kernel::Alpha) {
+            __m256i opaque = _mm256_cmpeq_epi32(alpha, alphaMask);
+            int opaqueMask = _mm256_movemask_epi8(opaque);
+            if (opaqueMask == -1) {
+                _mm256_storeu_si256(out, src);
+                return;
+            }
+            if ((opaqueMask | clearMask) == -1) {
+                _mm256_storeu_si256(out, _mm256_blendv_epi8(_mm256_loadu_si256(out), src, opaque));
+                return;
+            }
+        }
+        _mm256_storeu_si256(out, BlendEight<K>(src, _mm256_loadu_si256(out)));
+    }
+
+private:
+    __m256i tint_, tintShare_, targetShare_;
+};
+
+// The whole groups of eight of a run; returns how many pixels it did.
+template <Kernel K, bool Tint, bool Reversed>
+AVX2_FUNCTION int BlendEights(std::uint32_t* target, const std::uint32_t* source, int count,
+                              std::uint32_t color) {
+    const EightPixels<K, Tint> eight(color);
+    const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        if constexpr (Reversed) {
+            __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source - i - 7));
+            eight(target + i, _mm256_permutevar8x32_epi32(src, backwards));
+        } else {
+            eight(target + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)));
+        }
+    }
+    return i;
+}
+
+// Eight pixels of one colour at a time; returns how many pixels it did.
+template <Kernel K>
+AVX2_FUNCTION int BlendColorEights(std::uint32_t* target, int count, std::uint32_t color) {
+    const EightPixels<K, true> eight(color);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) eight(target + i, _mm256_set1_epi32(-1));
+    return i;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 template <Kernel K, bool Tint, bool Reversed>
 void BlendRun(std::uint32_t* target, const std::uint32_t* source, int count, std::uint32_t color) {
+#if defined(RASTER_AVX2)
+    if (count >= 8 && HasAvx2()) {
+        int done = BlendEights<K, Tint, Reversed>(target, source, count, color);
+        target += done;
+        source += Reversed ? -done : done;
+        count -= done;
+    }
+#endif
 #if defined(__SSE2__)
     const FourPixels<K, Tint> four(color);
     int i = 0;
@@ -340,6 +483,11 @@ void BlendSpanReversed(std::uint32_t* target, const std::uint32_t* last, int cou
     BlendSpanOf<true>(target, last, count, states, color);
 }
 
+void BlendSpanPerPixel(std::uint32_t* target, const std::uint32_t* source, int count,
+                       const States& states) {
+    for (int i = 0; i < count; ++i) target[i] = BlendPixel(source[i], target[i], states);
+}
+
 void BlendColor(std::uint32_t* target, int count, const States& states, std::uint32_t color) {
     if (count <= 0) return;
     Kernel kernel = KernelFor(states);
@@ -354,8 +502,9 @@ void BlendColor(std::uint32_t* target, int count, const States& states, std::uin
 #if defined(__SSE2__)
     // White texels tinted by the colour: the blend's share of the colour is worked out once.
     const __m128i white = _mm_set1_epi32(-1);
-    auto run = [&](auto four) {
+    auto run = [&](auto four, auto eights) {
         int i = 0;
+        if (count >= 8 && HasAvx2()) i = eights(target, count, color);
         for (; i + 4 <= count; i += 4) four(target + i, white);
         if (i < count) {
             int left = count - i;
@@ -367,13 +516,13 @@ void BlendColor(std::uint32_t* target, int count, const States& states, std::uin
     };
     switch (kernel) {
         case Kernel::Alpha:
-            run(FourPixels<Kernel::Alpha, true>(color));
+            run(FourPixels<Kernel::Alpha, true>(color), BlendColorEights<Kernel::Alpha>);
             return;
         case Kernel::Add:
-            run(FourPixels<Kernel::Add, true>(color));
+            run(FourPixels<Kernel::Add, true>(color), BlendColorEights<Kernel::Add>);
             return;
         case Kernel::Inverse:
-            run(FourPixels<Kernel::Inverse, true>(color));
+            run(FourPixels<Kernel::Inverse, true>(color), BlendColorEights<Kernel::Inverse>);
             return;
         default:
             break;
