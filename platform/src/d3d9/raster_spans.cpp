@@ -363,6 +363,7 @@ void BlendRun(std::uint32_t* target, const std::uint32_t* source, int count, std
 #if defined(RASTER_AVX2)
     if (count >= 8 && HasAvx2()) {
         int done = BlendEights<K, Tint, Reversed>(target, source, count, color);
+        if (done == count) return;
         target += done;
         source += Reversed ? -done : done;
         count -= done;
