@@ -286,8 +286,10 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
     }
     // Where the next row's run starts, from this row's texels, and its last texel from there.
     const bool prefetch = rowStep != 0 && (forwards || backwards);
-    const std::ptrdiff_t nextRun = static_cast<std::ptrdiff_t>(rowStep) * texture_.width +
-                                   (forwards ? columns[0] : columns[0] - (count - 1));
+    const std::ptrdiff_t nextRun = !prefetch
+                                       ? 0
+                                       : static_cast<std::ptrdiff_t>(rowStep) * texture_.width +
+                                             (forwards ? columns[0] : columns[0] - (count - 1));
     const std::ptrdiff_t runEnd = count - 1;
     // Rows that do not depend on the texture (no texture, or outside it) are one colour.
     std::uint32_t untextured = 0xFFFFFFFFu, border = states_.borderColor;
@@ -372,11 +374,10 @@ void Rasteriser::Cover(const Point p[3], const Plane planes[6], bool linear) {
                channel(a.Value(x, y)) << 24;
     };
     std::uint32_t* columns = nullptr;  // alongX: the shaded colour of each column
-    int columnsFrom = 0;
     if (alongX) {
         std::int64_t minX = std::min({p[0].x, p[1].x, p[2].x});
         std::int64_t maxX = std::max({p[0].x, p[1].x, p[2].x});
-        columnsFrom =
+        int columnsFrom =
             static_cast<int>(std::max<std::int64_t>(FloorDiv<std::int64_t>(minX, 256), 0));
         int columnsTo = static_cast<int>(
             std::min<std::int64_t>(CeilDiv<std::int64_t>(maxX, 256), target_.width - 1));
