@@ -3,7 +3,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -61,10 +63,11 @@ public:
 
 private:
     // A whole sound is decoded on a worker, from the start, ahead of the play cursor; starting
-    // it waits only for its first stretch.
+    // it waits only for the stretch the mixer reads before the worker gets further.
     bool StartDecoding();
     void Decode();
     void WaitForDecoding(u32 bytes);
+    void PublishDecoded(u32 bytes);
     void StopDecoding();
     // The same file loaded again into the slot that holds it is not decoded again.
     bool SameFileLoaded(const char* file) const;
@@ -73,6 +76,8 @@ private:
     std::thread decoder;
     std::atomic<u32> decodedBytes{0};
     std::atomic<bool> decodeCancelled{false};
+    std::mutex decodeLock;  // only for waiting on decodeProgress
+    std::condition_variable decodeProgress;
     std::string loadedFile;  // identity of the whole sound in the buffer; empty: none
 
     u32 AverageBytesPerSecond() const;

@@ -3,7 +3,6 @@
 // waits only until the first second is there. Decoding runs hundreds of times faster than
 // playing, so the play cursor never catches up.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +11,8 @@
 
 namespace {
 
-constexpr u32 kPieceBytes = 64 * 1024;
+// Small enough that a waiter for the first second wakes close to when it is there.
+constexpr u32 kPieceBytes = 16 * 1024;
 
 }  // namespace
 
@@ -59,16 +59,26 @@ void CSoundSlot::Decode() {
         }
         buffer->Unlock(part1, bytes1, part2, 0);
         done += bytes1;
-        decodedBytes.store(done, std::memory_order_release);
+        PublishDecoded(done);
     }
     // However it ended, nobody waits for more.
-    decodedBytes.store(bufferBytes, std::memory_order_release);
+    PublishDecoded(bufferBytes);
+}
+
+void CSoundSlot::PublishDecoded(u32 bytes) {
+    decodedBytes.store(bytes, std::memory_order_release);
+    // Taking the lock between the store and the notice means a waiter either sees the new
+    // count or is already waiting when the notice comes.
+    { std::lock_guard guard(decodeLock); }
+    decodeProgress.notify_all();
 }
 
 void CSoundSlot::WaitForDecoding(u32 bytes) {
     if (!decoder.joinable()) return;
     const u32 wanted = std::min(bytes, bufferBytes);
-    while (decodedBytes.load(std::memory_order_acquire) < wanted) usleep(200);
+    std::unique_lock lock(decodeLock);
+    decodeProgress.wait(lock,
+                        [&] { return decodedBytes.load(std::memory_order_acquire) >= wanted; });
 }
 
 void CSoundSlot::StopDecoding() {
