@@ -60,6 +60,13 @@ double MicrosSince(Clock::time_point from) {
     return std::chrono::duration<double, std::micro>(Clock::now() - from).count();
 }
 
+// The processor time of this thread, which a busy machine's other work does not add to.
+double ThreadCpuMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 // ---- Start-up ------------------------------------------------------------------------------
 
 // In the exec'd child: the time from `execAt` (taken by the parent just before its exec) to
@@ -107,8 +114,9 @@ double StartUpFromExec(const std::string& folder) {
 // ---- Stages ---------------------------------------------------------------------------------
 
 struct StageFigures {
-    std::vector<double> play;  // microseconds, frames run as fast as they go
-    double longestStart = 0;   // microseconds, real time
+    std::vector<double> play;    // microseconds, frames run as fast as they go
+    double longestStart = 0;     // microseconds, real time
+    double longestStartCpu = 0;  // microseconds of the main thread's processor time
     int starts = 0;
 };
 
@@ -124,7 +132,7 @@ public:
 
     void OnFrame() {
         const double micros = MicrosSince(frameStart_);
-        Account(micros);
+        Account(micros, ThreadCpuMicros() - cpuStart_);
         if (!player_.Done()) {
             player_.AfterFrame();
         } else {
@@ -146,12 +154,14 @@ public:
             deadline_ = Clock::now();
         }
         frameStart_ = Clock::now();
+        cpuStart_ = ThreadCpuMicros();
     }
 
     void Write() const {
         std::ofstream out(reportPath_);
         for (const auto& [stage, figures] : stages_) {
-            out << "stage " << stage << ' ' << figures.longestStart << ' ' << figures.starts;
+            out << "stage " << stage << ' ' << figures.longestStart << ' '
+                << figures.longestStartCpu << ' ' << figures.starts;
             for (double t : figures.play) out << ' ' << t;
             out << '\n';
         }
@@ -169,15 +179,17 @@ private:
                             g_GameState == GAME_NEXT_STAGE || g_GameState == GAME_STAGE_START);
     }
 
-    void Account(double micros) {
+    void Account(double micros, double cpuMicros) {
         if (startingNow_) {
             StageFigures& figures = stages_[g_Stage];  // the stage it started
             ++figures.starts;
             startStage_ = g_Stage;
             figures.longestStart = std::max(figures.longestStart, micros);
+            figures.longestStartCpu = std::max(figures.longestStartCpu, cpuMicros);
         } else if (framesSinceStart_ < kStageStartTail && startStage_ != 0 && realTimeNow_) {
             StageFigures& figures = stages_[startStage_];
             figures.longestStart = std::max(figures.longestStart, micros);
+            figures.longestStartCpu = std::max(figures.longestStartCpu, cpuMicros);
         }
         ++framesSinceStart_;
         if (playingNow_ && !realTimeNow_ && !startingNow_)
@@ -189,6 +201,7 @@ private:
     std::map<int, StageFigures> stages_;
     Clock::time_point frameStart_ = Clock::now();
     Clock::time_point deadline_ = Clock::now();
+    double cpuStart_ = ThreadCpuMicros();
     int quitIn_ = -1;
     int framesSinceStart_ = kRealTimeAfterStart;
     std::uint16_t startStage_ = 0;
@@ -224,7 +237,7 @@ std::map<int, StageFigures> PlayRecording(const std::string& folder, const std::
         std::string word;
         int stage = 0;
         StageFigures figures;
-        words >> word >> stage >> figures.longestStart >> figures.starts;
+        words >> word >> stage >> figures.longestStart >> figures.longestStartCpu >> figures.starts;
         for (double t; words >> t;) figures.play.push_back(t);
         result[stage] = figures;
     }
@@ -345,8 +358,8 @@ int main(int argc, char** argv) {
     std::printf("start-up from exec to the first picture: median %.1f ms (of %d: %.1f..%.1f)\n",
                 startUps[startUps.size() / 2], kStartUpRuns, startUps.front(), startUps.back());
 
-    std::printf("%-10s %7s %10s %10s %22s\n", "stage", "frames", "mean us", "p99 us",
-                "longest start ms (rt)");
+    std::printf("%-10s %7s %10s %10s %18s %12s\n", "stage", "frames", "mean us", "p99 us",
+                "longest start ms", "its cpu ms");
     std::map<int, StageFigures> all;
     for (int stage : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}) {
         for (auto& [played, figures] : PlayRecording(folder.Path(), RecordingFor(stage)))
@@ -356,11 +369,13 @@ int main(int argc, char** argv) {
     for (const auto& [stage, figures] : all) {
         const Summary s = Summarise(figures.play);
         worstStart = std::max(worstStart, figures.longestStart);
-        std::printf("stage %-4d %7zu %10.1f %10.1f %22.2f\n", stage, figures.play.size(), s.mean,
-                    s.p99, figures.longestStart / 1000);
+        std::printf("stage %-4d %7zu %10.1f %10.1f %18.2f %12.2f\n", stage, figures.play.size(),
+                    s.mean, s.p99, figures.longestStart / 1000, figures.longestStartCpu / 1000);
     }
-    std::printf("stages played %zu of 12; longest stage-start frame %.2f ms\n", all.size(),
-                worstStart / 1000);
+    std::printf(
+        "stages played %zu of 12; longest stage-start frame %.2f ms (real time; cpu: the "
+        "main thread's processor time in the stage-start frames)\n",
+        all.size(), worstStart / 1000);
     const Summary pool = Summarise(FullPool(folder.Path(), poolFrames));
     std::printf("full pool  %7d %10.1f %10.1f\n", poolFrames, pool.mean, pool.p99);
     return 0;
