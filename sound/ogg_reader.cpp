@@ -107,6 +107,7 @@ long WholePageAt(ogg_sync_state& sync, const unsigned char* bytes, size_t size) 
 long long EndOfLastPageFromTheBack(std::FILE* file) {
     constexpr long long kMaxPage = 27 + 255 + 255 * 255;
     constexpr long long kCheckBudget = 4LL * 1024 * 1024;
+    constexpr long long kWindow = 1024 * 1024;
     if (fseeko(file, 0, SEEK_END) != 0) return -1;
     const long long size = ftello(file);
     if (size < 0) return -1;
@@ -114,9 +115,9 @@ long long EndOfLastPageFromTheBack(std::FILE* file) {
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     long long checked = 0, found = 0;
-    // Each window holds kScanChunk bytes to search and one largest page after them.
+    // Each window holds kWindow bytes to search and one largest page after them.
     for (long long to = size; to > 0 && found == 0 && checked >= 0;) {
-        const long long from = to > kScanChunk ? to - kScanChunk : 0;
+        const long long from = to > kWindow ? to - kWindow : 0;
         const long long until = std::min(size, to + kMaxPage);
         window.resize(static_cast<size_t>(until - from));
         if (fseeko(file, from, SEEK_SET) != 0 ||
@@ -124,14 +125,16 @@ long long EndOfLastPageFromTheBack(std::FILE* file) {
             checked = -1;
             break;
         }
-        for (long long at = to - 1; at >= from; --at) {
-            const size_t i = static_cast<size_t>(at - from);
-            if (window[i] != 'O' || window.size() - i < 4 ||
-                std::memcmp(&window[i], "OggS", 4) != 0)
-                continue;
+        for (size_t left = static_cast<size_t>(to - from); left > 0;) {
+            const void* o = memrchr(window.data(), 'O', left);
+            if (o == nullptr) break;
+            const size_t i =
+                static_cast<size_t>(static_cast<const unsigned char*>(o) - window.data());
+            left = i;
+            if (window.size() - i < 4 || std::memcmp(&window[i], "OggS", 4) != 0) continue;
             const size_t span = std::min<size_t>(window.size() - i, kMaxPage);
             if (const long length = WholePageAt(sync, &window[i], span); length > 0) {
-                found = at + length;
+                found = from + static_cast<long long>(i) + length;
                 break;
             }
             checked += static_cast<long long>(span);
