@@ -65,7 +65,8 @@ private:
     // A whole sound is decoded on a worker, from the start, ahead of the play cursor; starting
     // it waits only for the stretch the mixer reads before the worker gets further.
     bool StartDecoding();
-    void Decode();
+    // Fills the buffer on from what is decoded up to `until`; false when it cannot be written.
+    bool DecodeUntil(u32 until);
     void WaitForDecoding(u32 bytes);
     void PublishDecoded(u32 bytes);
     void StopDecoding();
@@ -76,6 +77,10 @@ private:
     std::thread decoder;
     std::atomic<u32> decodedBytes{0};
     std::atomic<bool> decodeCancelled{false};
+    // Where the reader goes on, and whether its data has run out: the loading thread's, then
+    // the worker's, never both at once.
+    long decodePosition = CTIAudioFile::kFromStart;
+    bool dataEnded = false;
     std::mutex decodeLock;  // only for waiting on decodeProgress
     std::condition_variable decodeProgress;
     std::string loadedFile;  // identity of the whole sound in the buffer; empty: none
