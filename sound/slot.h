@@ -62,8 +62,8 @@ public:
     IDirectSoundBuffer* buffer = nullptr;
 
 private:
-    // A whole sound is decoded on a worker, from the start, ahead of the play cursor; starting
-    // it waits only for the stretch the mixer reads before the worker gets further.
+    // A whole sound's first second is decoded by the load, the rest on a worker ahead of the
+    // play cursor; starting it (or going on from a later place) waits only for its stretch.
     bool StartDecoding();
     // Fills the buffer on from what is decoded up to `until`; false when it cannot be written.
     bool DecodeUntil(u32 until);

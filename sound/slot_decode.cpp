@@ -11,7 +11,7 @@
 
 namespace {
 
-// Small enough that a waiter for the first second wakes close to when it is there.
+// Small enough that a waiter for a stretch wakes close to when it is there.
 constexpr u32 kPieceBytes = 16 * 1024;
 
 }  // namespace
