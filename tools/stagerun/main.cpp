@@ -39,8 +39,8 @@
 
 #include "framework/hooks.h"
 #include "game_search.h"
-#include "person_check.h"
 #include "in_process_game.h"
+#include "person_check.h"
 #include "platform/testing.h"
 #include "recording.h"
 #include "search.h"

@@ -14,31 +14,16 @@
 #include "game/stage.h"
 #include "game/state.h"
 #include "in_process_game.h"
+#include "jump_window.h"
 #include "person_graph.h"
 #include "person_moves.h"
+#include "person_step.h"
 #include "platform/testing.h"
 #include "snapshot.h"
 #include "stage_run.h"
 
 namespace stagerun {
 namespace {
-
-bool IsEnemy(std::uint16_t kind) {
-    return (kind >= KIND_WALKER && kind <= KIND_FLYER2) || kind == KIND_CRAWLER ||
-           (kind >= KIND_ENEMY_KNIFE && kind <= KIND_ENEMY_CALTROP) ||
-           (kind >= KIND_BOSS_STAGE1 && kind <= KIND_FINAL_BOSS) ||
-           (kind >= KIND_HOPPER_IN_PLACE && kind <= KIND_WALK_THROWER) ||
-           kind == KIND_LURKER_ASLEEP || kind == KIND_LURKER || kind == KIND_HEAVY_THROWER ||
-           kind == KIND_DROPPED_PIECE;
-}
-
-// Enemies and bosses out; with no boss alive the gates a boss locks stand open.
-void ClearEnemies() {
-    for (CObject& o : g_Objects) {
-        if (o.kind != KIND_NONE && IsEnemy(o.kind)) FreeObject(&o);
-    }
-    g_BossHp = -1;
-}
 
 bool IsBox(std::uint16_t kind) {
     return kind >= KIND_BOX_HEART && kind <= KIND_BOX_TRAP;
@@ -48,9 +33,9 @@ bool IsPickup(std::uint16_t kind) {
 }
 
 const char* RewardName(std::uint16_t kind) {
-    static const char* const kNames[] = {"heart box",  "full-heal box", "heart-container box",
-                                         "extra-life box", "trap box", "heart", "full heal",
-                                         "heart container", "extra life"};
+    static const char* const kNames[] = {"heart box",      "full-heal box",   "heart-container box",
+                                         "extra-life box", "trap box",        "heart",
+                                         "full heal",      "heart container", "extra life"};
     return kNames[kind - KIND_BOX_HEART];
 }
 
@@ -139,15 +124,10 @@ Cell PlayerCell(const CObject& player) {
     return {((player.y >> 8) - 1) / TILE_SIZE, (player.x >> 8) / TILE_SIZE};
 }
 
-bool Fading() {
-    return g_FadeOutLevel != 0 || g_FadeInLevel != 0;
-}
-
 bool UsableDoor(std::uint16_t kind) {
     if (kind == KIND_DOOR38 || kind == KIND_DOOR45) return true;
     if (kind < KIND_DOOR11 || kind > KIND_DOOR34) return false;
-    return kind != KIND_DOOR14 && kind != KIND_DOOR18 && kind != KIND_DOOR22 &&
-           kind != KIND_DOOR26;
+    return kind != KIND_DOOR14 && kind != KIND_DOOR18 && kind != KIND_DOOR22 && kind != KIND_DOOR26;
 }
 
 bool AtDoor(const CObject& player) {
@@ -222,9 +202,9 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
     ClearEnemies();
     for (const Reward& r : rewards) {
         if (IsPickup(r.kind) && g_Objects[r.slot].kind != r.kind) {
-            result.faults.push_back({FaultKind::Reward, r.row, r.col,
-                                     std::string(RewardName(r.kind)) +
-                                         " is gone in its first frame (out of view)"});
+            result.faults.push_back(
+                {FaultKind::Reward, r.row, r.col,
+                 std::string(RewardName(r.kind)) + " is gone in its first frame (out of view)"});
         }
     }
     const Target target = FindTarget();
@@ -239,8 +219,9 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
     const Cell startCell = PlayerCell(*start);
     graph.AddNode(PersonKey(*start), -1, 0, startCell.row, startCell.col, start->airState == 0,
                   target.Reached(*start));
+    const GameSnapshot root = TakeSnapshot();
     std::vector<std::pair<std::int32_t, GameSnapshot>> frontier;
-    frontier.emplace_back(0, TakeSnapshot());
+    frontier.emplace_back(0, root);
     const std::vector<PersonMove>& moves = PersonMoves();
 
     while (!frontier.empty()) {
@@ -252,37 +233,24 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
                 RestoreSnapshot(snapshot);
                 const CObject* player = FindObject(KIND_PLAYER);
                 if (move.door && !AtDoor(*player)) continue;
-                const std::int16_t hp = player->hp;
-                bool lost = false, dark = false;
+                bool dark = false;
                 Cell darkCell{};
-                const auto stepOnce = [&](const Buttons& buttons) {
-                    game.Step(buttons);
-                    ++result.framesStepped;
-                    ClearEnemies();
-                    player = FindObject(KIND_PLAYER);
-                    if (player == nullptr || PlayerDown() || player->hp < hp) {
-                        lost = true;
-                        return;
-                    }
-                    for (Reward& r : rewards) {
-                        const CObject& o = g_Objects[r.slot];
-                        if (IsPickup(r.kind) && o.kind == r.kind && o.hitClass == HIT_PICKUP &&
-                            HitTest(player, &o))
-                            r.touched = true;
-                    }
-                    const Cell c = PlayerCell(*player);
-                    if (!dark && FullyDark() && dangers.At(c.col, c.row)) {
-                        dark = true;
-                        darkCell = c;
-                    }
-                };
-                for (int f = 0; f < move.frames && !lost; ++f) stepOnce(move.At(f));
-                if (move.door) {
-                    if (!Fading()) continue;
-                    for (int f = 0; f < kMaxFadeFrames && Fading() && !lost; ++f)
-                        stepOnce(Buttons{});
-                }
-                if (lost) continue;
+                const MoveOutcome outcome =
+                    PlayMove(game, move, result.framesStepped, [&](const CObject& p) {
+                        for (Reward& r : rewards) {
+                            const CObject& o = g_Objects[r.slot];
+                            if (IsPickup(r.kind) && o.kind == r.kind && o.hitClass == HIT_PICKUP &&
+                                HitTest(&p, &o))
+                                r.touched = true;
+                        }
+                        const Cell c = PlayerCell(p);
+                        if (!dark && FullyDark() && dangers.At(c.col, c.row)) {
+                            dark = true;
+                            darkCell = c;
+                        }
+                    });
+                if (outcome.lost || (move.door && !outcome.warped)) continue;
+                player = FindObject(KIND_PLAYER);
                 for (Reward& r : rewards) {
                     if (IsBox(r.kind) && IsBox(g_Objects[r.slot].kind) &&
                         g_Objects[r.slot].state == 2)
@@ -297,7 +265,8 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
                                        player->airState == 0, target.Reached(*player));
                     next.emplace_back(to, TakeSnapshot());
                 }
-                graph.AddEdge(from, to, dark, darkCell.row, darkCell.col);
+                graph.AddEdge(from, to, static_cast<std::uint8_t>(m), dark, darkCell.row,
+                              darkCell.col);
             }
         }
         frontier = std::move(next);
@@ -307,10 +276,9 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
 
     for (const Reward& r : rewards) {
         if (r.touched) continue;
-        const bool gone = std::any_of(result.faults.begin(), result.faults.end(),
-                                      [&r](const StageFault& f) {
-                                          return f.row == r.row && f.col == r.col;
-                                      });
+        const bool gone =
+            std::any_of(result.faults.begin(), result.faults.end(),
+                        [&r](const StageFault& f) { return f.row == r.row && f.col == r.col; });
         if (!gone)
             result.faults.push_back({FaultKind::Reward, r.row, r.col,
                                      std::string(RewardName(r.kind)) + " is never touched"});
@@ -319,19 +287,31 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
     const GraphAnalysis analysis = Analyse(graph);
     result.goalReached = analysis.goalReached;
     for (const TrapArea& area : analysis.traps) {
-        result.faults.push_back(
-            {FaultKind::Trap, area.entryRow, area.entryCol,
-             "no way on to the goal but dying from rows " + std::to_string(area.top) + "-" +
-                 std::to_string(area.bottom) + ", cols " + std::to_string(area.left) + "-" +
-                 std::to_string(area.right) + " (" + std::to_string(area.cells) +
-                 " cells), entered here"});
+        result.faults.push_back({FaultKind::Trap, area.entryRow, area.entryCol,
+                                 "no way on to the goal but dying from rows " +
+                                     std::to_string(area.top) + "-" + std::to_string(area.bottom) +
+                                     ", cols " + std::to_string(area.left) + "-" +
+                                     std::to_string(area.right) + " (" +
+                                     std::to_string(area.cells) + " cells), entered here"});
     }
     for (const DarkCrossing& d : analysis.darkCrossings) {
         result.faults.push_back(
             {FaultKind::Dark, d.row, d.col,
              "every way on crosses a hazard or a pit here while the screen is fully dark"});
     }
-    if (!analysis.goalReached) {
+    if (analysis.goalReached) {
+        const JumpReport jumps =
+            MeasureJumps(game, graph, root, options.minJumpWindow, result.framesStepped);
+        result.narrowestJumpWindow = jumps.narrowest;
+        for (const NarrowJump& j : jumps.narrow) {
+            result.faults.push_back({FaultKind::Jump, j.row, j.col,
+                                     "the way needs a running jump " +
+                                         std::string(j.right ? "right" : "left") + " onto (" +
+                                         std::to_string(j.landRow) + ", " +
+                                         std::to_string(j.landCol) + ") that lands from only " +
+                                         std::to_string(j.window) + " take-off frames in a row"});
+        }
+    } else {
         result.faults.push_back({FaultKind::Trap, startCell.row, startCell.col,
                                  std::string(target.finalBoss ? "the final boss" : "the goal") +
                                      " is never reached from the start"});

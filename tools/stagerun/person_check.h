@@ -33,7 +33,7 @@ struct PersonCheckOptions {
 };
 
 struct PersonCheckResult {
-    bool finished = false;    // the search ran out of states before its limit
+    bool finished = false;  // the search ran out of states before its limit
     bool goalReached = false;
     std::size_t states = 0;
     std::uint64_t framesStepped = 0;

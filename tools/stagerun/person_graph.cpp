@@ -9,17 +9,16 @@
 namespace stagerun {
 
 std::int32_t PersonGraph::AddNode(std::uint64_t key, std::int32_t parent, std::uint8_t move,
-                                  std::uint32_t row, std::uint32_t col, bool grounded,
-                                  bool goal) {
+                                  std::uint32_t row, std::uint32_t col, bool grounded, bool goal) {
     const auto id = static_cast<std::int32_t>(nodes_.size());
     nodes_.push_back({key, parent, move, row, col, grounded, goal, {}});
     index_.emplace(key, id);
     return id;
 }
 
-void PersonGraph::AddEdge(std::int32_t from, std::int32_t to, bool dark, std::uint32_t darkRow,
-                          std::uint32_t darkCol) {
-    nodes_[static_cast<std::size_t>(from)].out.push_back({to, dark, darkRow, darkCol});
+void PersonGraph::AddEdge(std::int32_t from, std::int32_t to, std::uint8_t move, bool dark,
+                          std::uint32_t darkRow, std::uint32_t darkCol) {
+    nodes_[static_cast<std::size_t>(from)].out.push_back({to, move, dark, darkRow, darkCol});
 }
 
 namespace {
@@ -154,7 +153,8 @@ GraphAnalysis Analyse(const PersonGraph& graph) {
 
     const std::vector<bool> alive = StayAlive(graph, in);
     std::vector<bool> trapped(graph.size());
-    for (std::size_t n = 0; n < graph.size(); ++n) trapped[n] = alive[n] && !analysis.reachesGoal[n];
+    for (std::size_t n = 0; n < graph.size(); ++n)
+        trapped[n] = alive[n] && !analysis.reachesGoal[n];
     analysis.traps = TrapAreas(graph, trapped);
 
     std::vector<std::int32_t> unused;
@@ -162,13 +162,38 @@ GraphAnalysis Analyse(const PersonGraph& graph) {
         std::set<std::pair<std::uint32_t, std::uint32_t>> seen;
         for (std::size_t i = 1; i < analysis.way.size(); ++i) {
             for (const PersonEdge& e : graph.node(analysis.way[i - 1]).out) {
-                if (e.to == analysis.way[i] && e.dark &&
-                    seen.insert({e.darkRow, e.darkCol}).second)
+                if (e.to == analysis.way[i] && e.dark && seen.insert({e.darkRow, e.darkCol}).second)
                     analysis.darkCrossings.push_back({e.darkRow, e.darkCol});
             }
         }
     }
     return analysis;
+}
+
+std::vector<std::pair<std::int32_t, PersonEdge>> ShortestWay(const PersonGraph& graph,
+                                                             const EdgeFilter& allowed) {
+    std::vector<std::pair<std::int32_t, PersonEdge>> way;
+    if (graph.size() == 0) return way;
+    // The edge each state was first reached by, and from where.
+    std::vector<std::pair<std::int32_t, const PersonEdge*>> previous(graph.size(), {-2, nullptr});
+    previous[0] = {-1, nullptr};
+    std::deque<std::int32_t> queue{0};
+    std::int32_t goal = -1;
+    while (!queue.empty() && goal < 0) {
+        const std::int32_t n = queue.front();
+        queue.pop_front();
+        if (graph.node(n).goal) goal = n;
+        for (const PersonEdge& e : graph.node(n).out) {
+            if (previous[static_cast<std::size_t>(e.to)].first != -2 || !allowed(n, e)) continue;
+            previous[static_cast<std::size_t>(e.to)] = {n, &e};
+            queue.push_back(e.to);
+        }
+    }
+    for (std::int32_t n = goal; n > 0; n = previous[static_cast<std::size_t>(n)].first)
+        way.emplace_back(previous[static_cast<std::size_t>(n)].first,
+                         *previous[static_cast<std::size_t>(n)].second);
+    std::reverse(way.begin(), way.end());
+    return way;
 }
 
 }  // namespace stagerun

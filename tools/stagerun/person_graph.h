@@ -3,14 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace stagerun {
 
 struct PersonEdge {
     std::int32_t to;
-    bool dark;  // crossed a hazard's reach or a pit while the screen was fully dark
+    std::uint8_t move;  // index into PersonMoves
+    bool dark;          // crossed a hazard's reach or a pit while the screen was fully dark
     std::uint32_t darkRow, darkCol;
 };
 
@@ -31,8 +34,8 @@ public:
     }
     std::int32_t AddNode(std::uint64_t key, std::int32_t parent, std::uint8_t move,
                          std::uint32_t row, std::uint32_t col, bool grounded, bool goal);
-    void AddEdge(std::int32_t from, std::int32_t to, bool dark, std::uint32_t darkRow,
-                 std::uint32_t darkCol);
+    void AddEdge(std::int32_t from, std::int32_t to, std::uint8_t move, bool dark,
+                 std::uint32_t darkRow, std::uint32_t darkCol);
     const PersonNode& node(std::int32_t id) const { return nodes_[static_cast<std::size_t>(id)]; }
     std::size_t size() const { return nodes_.size(); }
 
@@ -64,5 +67,11 @@ struct GraphAnalysis {
 };
 
 GraphAnalysis Analyse(const PersonGraph& graph);
+
+// The fewest moves from the start to a goal state by the moves `allowed` lets through, as the
+// edges taken in turn; empty when there is no such way.
+using EdgeFilter = std::function<bool(std::int32_t from, const PersonEdge& edge)>;
+std::vector<std::pair<std::int32_t, PersonEdge>> ShortestWay(const PersonGraph& graph,
+                                                             const EdgeFilter& allowed);
 
 }  // namespace stagerun

@@ -10,8 +10,8 @@
 namespace stagerun {
 
 struct PersonMove {
-    Buttons hold;      // held every frame of the move
-    int aFrames = 0;   // A held for the first this many frames
+    Buttons hold;     // held every frame of the move
+    int aFrames = 0;  // A held for the first this many frames
     int frames = 4;
     bool door = false;
     Buttons At(int frame) const {
