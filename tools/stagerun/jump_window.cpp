@@ -176,7 +176,8 @@ std::vector<NarrowJump> JumpsOnWay(InProcessGame& game, const PersonGraph& graph
         const GameSnapshot after = TakeSnapshot();
         const JumpTrial trial{&takeOff, wayFrames, move.hold.right, GroundAt(land.row, landCol)};
         const int window = Window(game, trial, minWindow, stepped);
-        jumps.push_back({row, col, land.row, landCol, window, move.hold.right});
+        // Played again off its own way the jump lands nowhere it measured: no window to judge.
+        if (window > 0) jumps.push_back({row, col, land.row, landCol, window, move.hold.right});
         RestoreSnapshot(after);
     }
     return jumps;

@@ -8,6 +8,7 @@
 
 #include "danger_cells.h"
 #include "game/collision.h"
+#include "game/input.h"
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
 #include "game/overlays.h"
@@ -148,6 +149,8 @@ std::uint64_t PersonKey(const CObject& player) {
     add(static_cast<std::uint16_t>(player.vy >> 8));
     add(player.airState);
     add(player.onGround);
+    // A still held: the next jump is no fresh press.
+    add(g_Input.buttonA > 0);
     add(player.contact ? static_cast<std::uint64_t>(player.contact - g_Objects) : 0xFFFF);
     add(g_UnderWater);
     if (g_UnderWater != 0) add(static_cast<std::uint16_t>(player.vx >> 7));
@@ -287,12 +290,13 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
     const GraphAnalysis analysis = Analyse(graph);
     result.goalReached = analysis.goalReached;
     for (const TrapArea& area : analysis.traps) {
-        result.faults.push_back({FaultKind::Trap, area.entryRow, area.entryCol,
-                                 "no way on to the goal but dying from rows " +
-                                     std::to_string(area.top) + "-" + std::to_string(area.bottom) +
-                                     ", cols " + std::to_string(area.left) + "-" +
-                                     std::to_string(area.right) + " (" +
-                                     std::to_string(area.cells) + " cells), entered here"});
+        result.faults.push_back(
+            {FaultKind::Trap, area.bottom, area.left,
+             "no way on to the goal but dying from rows " + std::to_string(area.top) + "-" +
+                 std::to_string(area.bottom) + ", cols " + std::to_string(area.left) + "-" +
+                 std::to_string(area.right) + " (" + std::to_string(area.cells) +
+                 " cells), entered from (" + std::to_string(area.entryRow) + ", " +
+                 std::to_string(area.entryCol) + ")"});
     }
     for (const DarkCrossing& d : analysis.darkCrossings) {
         result.faults.push_back(
