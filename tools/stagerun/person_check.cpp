@@ -8,7 +8,6 @@
 
 #include "danger_cells.h"
 #include "game/collision.h"
-#include "game/input.h"
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
 #include "game/overlays.h"
@@ -149,8 +148,6 @@ std::uint64_t PersonKey(const CObject& player) {
     add(static_cast<std::uint16_t>(player.vy >> 8));
     add(player.airState);
     add(player.onGround);
-    // A still held: the next jump is no fresh press.
-    add(g_Input.buttonA > 0);
     add(player.contact ? static_cast<std::uint64_t>(player.contact - g_Objects) : 0xFFFF);
     add(g_UnderWater);
     if (g_UnderWater != 0) add(static_cast<std::uint16_t>(player.vx >> 7));
