@@ -204,24 +204,34 @@ JumpReport MeasureJumps(InProcessGame& game, const PersonGraph& graph, const Gam
         return true;
     };
     constexpr int kWaysTried = 8;
+    std::vector<NarrowJump> lastNarrow;
+    bool wayLeft = true;
     for (int attempt = 0; attempt < kWaysTried; ++attempt) {
         const auto way = ShortestWay(graph, allowed);
-        if (way.empty()) break;
+        if (way.empty()) {
+            wayLeft = false;
+            break;
+        }
         const std::vector<NarrowJump> jumps =
             JumpsOnWay(game, graph, start, way, minWindow, stepped);
         report.narrowest = -1;
-        bool narrow = false;
+        lastNarrow.clear();
         for (const NarrowJump& j : jumps) {
             if (report.narrowest < 0 || j.window < report.narrowest)
                 report.narrowest = std::min(j.window, kWindowCap);
             if (j.window >= minWindow) continue;
-            narrow = true;
+            lastNarrow.push_back(j);
             const bool known = std::any_of(banned.begin(), banned.end(), [&j](const NarrowJump& b) {
                 return b.row == j.row && b.col == j.col && b.right == j.right;
             });
             if (!known) banned.push_back(j);
         }
-        if (!narrow) return report;  // a way round every narrow jump
+        if (lastNarrow.empty()) return report;  // a way round every narrow jump
+    }
+    // Still narrow jumps after every way tried: those of the last way found.
+    if (wayLeft) {
+        report.narrow = lastNarrow;
+        return report;
     }
     report.narrow = banned;
     for (const NarrowJump& j : banned) {
