@@ -38,7 +38,6 @@ const std::map<std::uint16_t, std::string>& KnownToFail() {
          "5 placed pickups freed in their first frame; no way on from the ledge at rows "
          "21-29, cols 64-69 but the chasm"},
         {9, "the way crosses pits and hazards in full darkness"},
-        {10, "not yet checked through to the final boss"},
         {12, "12 boxes out of reach; no way on from (15, 105) but dying"},
     };
     return known;
