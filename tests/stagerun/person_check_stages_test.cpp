@@ -37,7 +37,9 @@ const std::map<std::uint16_t, std::string>& KnownToFail() {
         {8,
          "5 placed pickups freed in their first frame; no way on from the ledge at rows "
          "21-29, cols 64-69 but the chasm"},
-        {9, "the way crosses pits and hazards in full darkness"},
+        {9,
+         "every way crosses pits and hazards in full darkness: at (30, 97), (31, 51), "
+         "(33, 7), (51, 90), (51, 119), (68, 102), (68, 31), (69, 8)"},
         {12, "12 boxes out of reach; no way on from (15, 105) but dying"},
     };
     return known;
