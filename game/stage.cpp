@@ -47,6 +47,10 @@ void LoadBackgroundBitmap(std::uint16_t id) {
 
 }  // namespace
 
+const StageData* LoadedStageData() {
+    return g_LoadedStage;
+}
+
 void SetStageSource(std::uint16_t stage, const StageData* data) {
     if (ValidStage(stage)) g_StageOverrides[stage - 1] = data;
 }

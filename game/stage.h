@@ -33,3 +33,5 @@ void DrawBackground();
 // Replaces the level data of a stage 1..12 until called again with null (tests install
 // fixture maps and object lists this way).
 void SetStageSource(std::uint16_t stage, const StageData* data);
+// The level data the last LoadStage took, or null.
+const StageData* LoadedStageData();

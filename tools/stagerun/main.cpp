@@ -14,6 +14,9 @@
 //   stagerun play <recording.rec> [--source FILE.stage]
 //       plays a recording in this process and says whether and when it clears its stage (a
 //       run from the title: which stages it reached, and where it ended)
+//   stagerun check <stage> [--source FILE.stage] [--states N]
+//       a person's check of the stage (enemies out, moves a person makes): prints each fault
+//       with its (row, col) and fails when there is one; the ending (11) has nothing to check
 //   stagerun pictures <folder> [--source FILE.stage --stage N]
 //       writes stageNN.png, each whole map with its objects, for all twelve stages
 //
@@ -37,6 +40,7 @@
 #include "framework/hooks.h"
 #include "game_search.h"
 #include "in_process_game.h"
+#include "person_check.h"
 #include "platform/testing.h"
 #include "recording.h"
 #include "search.h"
@@ -57,6 +61,7 @@ struct Options {
     std::string prefix;
     std::string keep;
     stagerun::SearchOptions search;
+    stagerun::PersonCheckOptions check;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -90,6 +95,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.search.hitPointCost.onTheWay = std::max(0.0, std::atof(argv[++i])) * 16;
         } else if (arg == "--fight-hp-cost" && hasValue) {
             o.search.hitPointCost.inFight = std::max(0.0, std::atof(argv[++i]));
+        } else if (arg == "--states" && hasValue) {
+            o.check.maxStates = static_cast<std::size_t>(std::max(1, std::atoi(argv[++i])));
         } else if (arg == "--frames" && hasValue) {
             o.search.maxFrames = static_cast<std::uint32_t>(std::max(1, std::atoi(argv[++i])));
         } else if (arg.rfind("--", 0) == 0) {
@@ -119,6 +126,7 @@ int Usage() {
                  "       stagerun search-game <out.rec> [--last N] [--guides DIR] [--beam N] "
                  "[--frames N]\n"
                  "       stagerun play <recording.rec> [--source FILE]\n"
+                 "       stagerun check <stage> [--source FILE] [--states N]\n"
                  "       stagerun pictures <folder> [--source FILE --stage N]\n"
                  "       (all take --run-dir DIR and --stage-source N FILE)\n");
     return 2;
@@ -194,6 +202,38 @@ int Search(const Options& o, stagerun::InProcessGame& game) {
     std::printf("%s: clears stage %d in %zu frames\n", o.positional[1].c_str(), stage,
                 found.frames.size());
     return 0;
+}
+
+// The ending stage has no player control: nothing a person could be stopped by.
+constexpr int kEndingStage = 11;
+
+int Check(const Options& o, stagerun::InProcessGame& game) {
+    const int stage = std::atoi(o.positional[0].c_str());
+    if (stage < 1 || stage > 12 || o.positional.size() != 1) return Usage();
+    if (stage == kEndingStage) {
+        std::printf("stage %d: the ending, played without the player's hands; nothing to check\n",
+                    stage);
+        return 0;
+    }
+    if (!game.Enter(static_cast<std::uint16_t>(stage))) {
+        std::fprintf(stderr, "stage %d did not start\n", stage);
+        return 1;
+    }
+    const stagerun::PersonCheckResult result =
+        stagerun::CheckStage(game, static_cast<std::uint16_t>(stage), o.check);
+    std::printf("stage %d: %zu states, %llu frames stepped%s\n", stage, result.states,
+                static_cast<unsigned long long>(result.framesStepped),
+                result.finished ? "" : " (state limit reached: the check is incomplete)");
+    if (result.narrowestJumpWindow >= 0)
+        std::printf("stage %d: narrowest jump window on the way: %d frames\n", stage,
+                    result.narrowestJumpWindow);
+    for (const stagerun::StageFault& fault : result.faults)
+        std::printf("stage %d: %s\n", stage, stagerun::DescribeFault(fault).c_str());
+    if (result.faults.empty() && result.finished) {
+        std::printf("stage %d: passes\n", stage);
+        return 0;
+    }
+    return 1;
 }
 
 // The stages' own recordings in the folder, by stage.
@@ -312,6 +352,12 @@ int main(int argc, char** argv) {
     // A search needs only the game's state: the pictures would cost it nearly all its time.
     if (command == "search" || command == "search-game") platform::testing::SetDrawing(false);
     if (command == "search-game") return SearchGame(o, game);
+    if (command == "check") {
+        const int stage = std::atoi(argv[2]);
+        if (!o.source.empty() && stage >= 1 && stage <= 12)
+            source.Install(static_cast<std::uint16_t>(stage));
+        return Check(o, game);
+    }
     if (command == "search" || command == "play") {
         // Which stage a source stands in for: the search's stage, or the recording's.
         int stage = command == "search" ? std::atoi(argv[2]) : 0;

@@ -1,0 +1,199 @@
+#include "person_graph.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace stagerun {
+
+std::int32_t PersonGraph::AddNode(std::uint64_t key, std::int32_t parent, std::uint8_t move,
+                                  std::uint32_t row, std::uint32_t col, bool grounded, bool goal) {
+    const auto id = static_cast<std::int32_t>(nodes_.size());
+    nodes_.push_back({key, parent, move, row, col, grounded, goal, {}});
+    index_.emplace(key, id);
+    return id;
+}
+
+void PersonGraph::AddEdge(std::int32_t from, std::int32_t to, std::uint8_t move, bool dark,
+                          std::uint32_t darkRow, std::uint32_t darkCol) {
+    nodes_[static_cast<std::size_t>(from)].out.push_back({to, move, dark, darkRow, darkCol});
+}
+
+namespace {
+
+using Predecessors = std::vector<std::vector<std::int32_t>>;
+
+Predecessors Reverse(const PersonGraph& graph) {
+    Predecessors in(graph.size());
+    for (std::size_t n = 0; n < graph.size(); ++n) {
+        for (const PersonEdge& e : graph.node(static_cast<std::int32_t>(n)).out)
+            in[static_cast<std::size_t>(e.to)].push_back(static_cast<std::int32_t>(n));
+    }
+    return in;
+}
+
+std::vector<bool> ReachGoal(const PersonGraph& graph, const Predecessors& in) {
+    std::vector<bool> reach(graph.size(), false);
+    std::deque<std::int32_t> queue;
+    for (std::size_t n = 0; n < graph.size(); ++n) {
+        if (graph.node(static_cast<std::int32_t>(n)).goal) {
+            reach[n] = true;
+            queue.push_back(static_cast<std::int32_t>(n));
+        }
+    }
+    while (!queue.empty()) {
+        const std::int32_t n = queue.front();
+        queue.pop_front();
+        for (const std::int32_t p : in[static_cast<std::size_t>(n)]) {
+            if (!reach[static_cast<std::size_t>(p)]) {
+                reach[static_cast<std::size_t>(p)] = true;
+                queue.push_back(p);
+            }
+        }
+    }
+    return reach;
+}
+
+// States from which the player can go on alive for ever: every other state only leads, move by
+// move, to dying (a fall into a pit is a way down, not a trap).
+std::vector<bool> StayAlive(const PersonGraph& graph, const Predecessors& in) {
+    std::vector<std::size_t> degree(graph.size());
+    std::vector<bool> alive(graph.size(), true);
+    std::deque<std::int32_t> queue;
+    for (std::size_t n = 0; n < graph.size(); ++n) {
+        degree[n] = graph.node(static_cast<std::int32_t>(n)).out.size();
+        if (degree[n] == 0) queue.push_back(static_cast<std::int32_t>(n));
+    }
+    while (!queue.empty()) {
+        const std::int32_t n = queue.front();
+        queue.pop_front();
+        alive[static_cast<std::size_t>(n)] = false;
+        for (const std::int32_t p : in[static_cast<std::size_t>(n)]) {
+            if (--degree[static_cast<std::size_t>(p)] == 0) queue.push_back(p);
+        }
+    }
+    return alive;
+}
+
+std::vector<TrapArea> TrapAreas(const PersonGraph& graph, const std::vector<bool>& trapped) {
+    // Cell -> first state (in the order found) trapped there.
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::int32_t> cells;
+    for (std::size_t n = 0; n < graph.size(); ++n) {
+        if (!trapped[n]) continue;
+        const PersonNode& node = graph.node(static_cast<std::int32_t>(n));
+        cells.emplace(std::make_pair(node.row, node.col), static_cast<std::int32_t>(n));
+    }
+    std::vector<TrapArea> areas;
+    std::set<std::pair<std::uint32_t, std::uint32_t>> done;
+    for (const auto& [cell, first] : cells) {
+        if (done.count(cell) != 0) continue;
+        TrapArea area{cell.first, cell.first, cell.second, cell.second, 0, 0, 0};
+        std::int32_t earliest = first;
+        std::deque<std::pair<std::uint32_t, std::uint32_t>> queue{cell};
+        done.insert(cell);
+        while (!queue.empty()) {
+            const auto [row, col] = queue.front();
+            queue.pop_front();
+            ++area.cells;
+            area.top = std::min(area.top, row), area.bottom = std::max(area.bottom, row);
+            area.left = std::min(area.left, col), area.right = std::max(area.right, col);
+            earliest = std::min(earliest, cells.at({row, col}));
+            for (int dr = -1; dr <= 1; ++dr) {
+                for (int dc = -1; dc <= 1; ++dc) {
+                    const std::pair<std::uint32_t, std::uint32_t> near{row + dr, col + dc};
+                    if (cells.count(near) != 0 && done.insert(near).second) queue.push_back(near);
+                }
+            }
+        }
+        const PersonNode& entry = graph.node(earliest);
+        const PersonNode& from = entry.parent >= 0 ? graph.node(entry.parent) : entry;
+        area.entryRow = from.row, area.entryCol = from.col;
+        areas.push_back(area);
+    }
+    return areas;
+}
+
+// Breadth first from the start; `avoidDark` leaves out the moves through danger in the dark.
+// Returns the first goal state found, or -1, with each state's predecessor on the way.
+std::int32_t WayToGoal(const PersonGraph& graph, bool avoidDark,
+                       std::vector<std::int32_t>& previous) {
+    previous.assign(graph.size(), -2);
+    if (graph.size() == 0) return -1;
+    std::deque<std::int32_t> queue{0};
+    previous[0] = -1;
+    while (!queue.empty()) {
+        const std::int32_t n = queue.front();
+        queue.pop_front();
+        if (graph.node(n).goal) return n;
+        for (const PersonEdge& e : graph.node(n).out) {
+            if (avoidDark && e.dark) continue;
+            if (previous[static_cast<std::size_t>(e.to)] != -2) continue;
+            previous[static_cast<std::size_t>(e.to)] = n;
+            queue.push_back(e.to);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+GraphAnalysis Analyse(const PersonGraph& graph) {
+    GraphAnalysis analysis;
+    const Predecessors in = Reverse(graph);
+    analysis.reachesGoal = ReachGoal(graph, in);
+    std::vector<std::int32_t> previous;
+    const std::int32_t goal = WayToGoal(graph, false, previous);
+    analysis.goalReached = goal >= 0;
+    if (!analysis.goalReached) return analysis;
+    for (std::int32_t n = goal; n >= 0; n = previous[static_cast<std::size_t>(n)])
+        analysis.way.push_back(n);
+    std::reverse(analysis.way.begin(), analysis.way.end());
+
+    const std::vector<bool> alive = StayAlive(graph, in);
+    std::vector<bool> trapped(graph.size());
+    for (std::size_t n = 0; n < graph.size(); ++n)
+        trapped[n] = alive[n] && !analysis.reachesGoal[n];
+    analysis.traps = TrapAreas(graph, trapped);
+
+    std::vector<std::int32_t> unused;
+    if (WayToGoal(graph, true, unused) < 0) {
+        std::set<std::pair<std::uint32_t, std::uint32_t>> seen;
+        for (std::size_t i = 1; i < analysis.way.size(); ++i) {
+            for (const PersonEdge& e : graph.node(analysis.way[i - 1]).out) {
+                if (e.to == analysis.way[i] && e.dark && seen.insert({e.darkRow, e.darkCol}).second)
+                    analysis.darkCrossings.push_back({e.darkRow, e.darkCol});
+            }
+        }
+    }
+    return analysis;
+}
+
+std::vector<std::pair<std::int32_t, PersonEdge>> ShortestWay(const PersonGraph& graph,
+                                                             const EdgeFilter& allowed) {
+    std::vector<std::pair<std::int32_t, PersonEdge>> way;
+    if (graph.size() == 0) return way;
+    // The edge each state was first reached by, and from where.
+    std::vector<std::pair<std::int32_t, const PersonEdge*>> previous(graph.size(), {-2, nullptr});
+    previous[0] = {-1, nullptr};
+    std::deque<std::int32_t> queue{0};
+    std::int32_t goal = -1;
+    while (!queue.empty() && goal < 0) {
+        const std::int32_t n = queue.front();
+        queue.pop_front();
+        if (graph.node(n).goal) goal = n;
+        for (const PersonEdge& e : graph.node(n).out) {
+            if (previous[static_cast<std::size_t>(e.to)].first != -2 || !allowed(n, e)) continue;
+            previous[static_cast<std::size_t>(e.to)] = {n, &e};
+            queue.push_back(e.to);
+        }
+    }
+    for (std::int32_t n = goal; n > 0; n = previous[static_cast<std::size_t>(n)].first)
+        way.emplace_back(previous[static_cast<std::size_t>(n)].first,
+                         *previous[static_cast<std::size_t>(n)].second);
+    std::reverse(way.begin(), way.end());
+    return way;
+}
+
+}  // namespace stagerun

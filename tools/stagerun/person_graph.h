@@ -1,0 +1,77 @@
+// The states a person's check reached and the moves between them, and what they show: the
+// places with no way on to the goal but dying, and the way's crossings of danger in the dark.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace stagerun {
+
+struct PersonEdge {
+    std::int32_t to;
+    std::uint8_t move;  // index into PersonMoves
+    bool dark;          // crossed a hazard's reach or a pit while the screen was fully dark
+    std::uint32_t darkRow, darkCol;
+};
+
+struct PersonNode {
+    std::uint64_t key;
+    std::int32_t parent;  // the state it was first reached from, -1 for the start
+    std::uint8_t move;    // index into PersonMoves
+    std::uint32_t row, col;
+    bool grounded, goal;
+    std::vector<PersonEdge> out;
+};
+
+class PersonGraph {
+public:
+    std::int32_t Find(std::uint64_t key) const {
+        const auto it = index_.find(key);
+        return it == index_.end() ? -1 : it->second;
+    }
+    std::int32_t AddNode(std::uint64_t key, std::int32_t parent, std::uint8_t move,
+                         std::uint32_t row, std::uint32_t col, bool grounded, bool goal);
+    void AddEdge(std::int32_t from, std::int32_t to, std::uint8_t move, bool dark,
+                 std::uint32_t darkRow, std::uint32_t darkCol);
+    const PersonNode& node(std::int32_t id) const { return nodes_[static_cast<std::size_t>(id)]; }
+    std::size_t size() const { return nodes_.size(); }
+
+private:
+    std::vector<PersonNode> nodes_;
+    std::unordered_map<std::uint64_t, std::int32_t> index_;
+};
+
+// A connected stretch of cells from which the goal cannot be reached, though the player can
+// stay alive there; entered from the cell given.
+struct TrapArea {
+    std::uint32_t top, bottom, left, right, cells;
+    std::uint32_t entryRow, entryCol;
+};
+
+struct DarkCrossing {
+    std::uint32_t row, col;
+};
+
+struct GraphAnalysis {
+    bool goalReached = false;
+    std::vector<TrapArea> traps;
+    // Only when no way to the goal avoids them: those on the shortest way.
+    std::vector<DarkCrossing> darkCrossings;
+    // The states of the shortest way to the goal, start first (empty when not reached).
+    std::vector<std::int32_t> way;
+    // Whether each state can reach the goal.
+    std::vector<bool> reachesGoal;
+};
+
+GraphAnalysis Analyse(const PersonGraph& graph);
+
+// The fewest moves from the start to a goal state by the moves `allowed` lets through, as the
+// edges taken in turn; empty when there is no such way.
+using EdgeFilter = std::function<bool(std::int32_t from, const PersonEdge& edge)>;
+std::vector<std::pair<std::int32_t, PersonEdge>> ShortestWay(const PersonGraph& graph,
+                                                             const EdgeFilter& allowed);
+
+}  // namespace stagerun

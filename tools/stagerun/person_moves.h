@@ -1,0 +1,30 @@
+// The moves of a person's check: what a person does with the buttons, each held at least four
+// frames: stand, run either way, jump (or swim a stroke) short or full with either direction
+// or none, and press up at a door (the door's fade runs on as part of the move).
+#pragma once
+
+#include <vector>
+
+#include "recording.h"
+
+namespace stagerun {
+
+struct PersonMove {
+    Buttons hold;     // held every frame of the move
+    int aFrames = 0;  // A held for the first this many frames
+    int frames = 4;
+    bool door = false;
+    Buttons At(int frame) const {
+        Buttons b = hold;
+        b.a = frame < aFrames;
+        return b;
+    }
+};
+
+// Longer than any door's fade.
+constexpr int kMaxFadeFrames = 240;
+constexpr int kShortJumpFrames = 4, kFullJumpFrames = 10;
+
+const std::vector<PersonMove>& PersonMoves();
+
+}  // namespace stagerun
