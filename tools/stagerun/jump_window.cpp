@@ -49,6 +49,14 @@ Ground GroundAt(std::uint32_t row, std::uint32_t col) {
     return g;
 }
 
+// A player stands on a ledge's edge with its centre over the open cell beside it: the cell of
+// the ground it stands on.
+std::uint32_t FootCol(std::uint32_t row, std::uint32_t col) {
+    if (Standable(col, row)) return col;
+    if (col > 0 && Standable(col - 1, row)) return col - 1;
+    return col + 1;
+}
+
 struct Landing {
     bool landed = false;
     std::uint32_t row = 0, col = 0;
@@ -67,7 +75,7 @@ Landing Fly(InProcessGame& game, const std::vector<Buttons>& frames, const Butto
         if (f >= 2 && player->airState == 0) {
             landing.landed = true;
             landing.row = ((player->y >> 8) - 1) / TILE_SIZE;
-            landing.col = (player->x >> 8) / TILE_SIZE;
+            landing.col = FootCol(landing.row, (player->x >> 8) / TILE_SIZE);
             return landing;
         }
     }
@@ -94,7 +102,8 @@ std::vector<Buttons> HeldJump(bool right, int aFrames) {
 bool LandsFrom(InProcessGame& game, const JumpTrial& trial, int offset, std::uint64_t& stepped) {
     Buttons side;
     side.right = trial.right, side.left = !trial.right;
-    const std::int32_t shift = offset * kRunStep * (trial.right ? 1 : -1);
+    // A frame of running onto the take-off point first: a point past the ledge is a walk off.
+    const std::int32_t shift = (offset - 1) * kRunStep * (trial.right ? 1 : -1);
     const auto tries = {std::vector<Buttons>(), HeldJump(trial.right, kFullJumpFrames),
                         HeldJump(trial.right, kShortJumpFrames), HeldJump(trial.right, 7)};
     bool first = true;
@@ -103,6 +112,8 @@ bool LandsFrom(InProcessGame& game, const JumpTrial& trial, int offset, std::uin
         CObject* player = FindObject(KIND_PLAYER);
         player->x = player->nextX =
             static_cast<std::uint32_t>(static_cast<std::int64_t>(player->x) + shift);
+        if (PlayMove(game, PersonMove{side, 0, 1}, stepped).lost) return false;
+        if (FindObject(KIND_PLAYER)->airState != 0) return false;
         const Landing l =
             Fly(game, first ? trial.wayFrames : held, first ? Buttons{} : side, stepped);
         first = false;
@@ -146,8 +157,8 @@ std::vector<NarrowJump> JumpsOnWay(InProcessGame& game, const PersonGraph& graph
             continue;
         }
         const GameSnapshot takeOff = TakeSnapshot();
-        const std::uint32_t row = ((player->y >> 8) - 1) / TILE_SIZE,
-                            col = (player->x >> 8) / TILE_SIZE;
+        const std::uint32_t row = ((player->y >> 8) - 1) / TILE_SIZE;
+        const std::uint32_t col = FootCol(row, (player->x >> 8) / TILE_SIZE);
         // Where the way comes down again.
         std::size_t k = i;
         while (k < way.size() && !graph.node(way[k].second.to).grounded) ++k;
@@ -159,12 +170,14 @@ std::vector<NarrowJump> JumpsOnWay(InProcessGame& game, const PersonGraph& graph
         PlayMove(game, move, stepped);
         if (k >= way.size()) continue;
         const PersonNode& land = graph.node(way[k].second.to);
+        const std::uint32_t landCol = FootCol(land.row, land.col);
         const Ground from = GroundAt(row, col);
-        if (from.Holds(land.row, land.col) || !Standable(land.col, land.row)) continue;
+        if (from.Holds(land.row, landCol) || !Standable(landCol, land.row)) continue;
         const GameSnapshot after = TakeSnapshot();
-        const JumpTrial trial{&takeOff, wayFrames, move.hold.right, GroundAt(land.row, land.col)};
+        const JumpTrial trial{&takeOff, wayFrames, move.hold.right, GroundAt(land.row, landCol)};
         const int window = Window(game, trial, minWindow, stepped);
-        jumps.push_back({row, col, land.row, land.col, window, move.hold.right});
+        // Played again off its own way the jump lands nowhere it measured: no window to judge.
+        if (window > 0) jumps.push_back({row, col, land.row, landCol, window, move.hold.right});
         RestoreSnapshot(after);
     }
     return jumps;
@@ -185,7 +198,7 @@ JumpReport MeasureJumps(InProcessGame& game, const PersonGraph& graph, const Gam
         if (move.aFrames == 0 || !node.grounded) return true;
         for (const NarrowJump& j : banned) {
             const bool sameWay = j.right ? move.hold.right : move.hold.left;
-            if (sameWay && node.row == j.row && GroundAt(j.row, j.col).Holds(node.row, node.col))
+            if (sameWay && GroundAt(j.row, j.col).Holds(node.row, FootCol(node.row, node.col)))
                 return false;
         }
         return true;
@@ -201,7 +214,12 @@ JumpReport MeasureJumps(InProcessGame& game, const PersonGraph& graph, const Gam
         for (const NarrowJump& j : jumps) {
             if (report.narrowest < 0 || j.window < report.narrowest)
                 report.narrowest = std::min(j.window, kWindowCap);
-            if (j.window < minWindow) banned.push_back(j), narrow = true;
+            if (j.window >= minWindow) continue;
+            narrow = true;
+            const bool known = std::any_of(banned.begin(), banned.end(), [&j](const NarrowJump& b) {
+                return b.row == j.row && b.col == j.col && b.right == j.right;
+            });
+            if (!known) banned.push_back(j);
         }
         if (!narrow) return report;  // a way round every narrow jump
     }

@@ -17,6 +17,8 @@
 //   stagerun check <stage> [--source FILE.stage] [--states N]
 //       a person's check of the stage (enemies out, moves a person makes): prints each fault
 //       with its (row, col) and fails when there is one; the ending (11) has nothing to check
+//   stagerun difficulty
+//       per stage: enemies weighted by kind per screen, hazard strips, hearts and the like
 //   stagerun pictures <folder> [--source FILE.stage --stage N]
 //       writes stageNN.png, each whole map with its objects, for all twelve stages
 //
@@ -37,7 +39,9 @@
 #include <utility>
 #include <vector>
 
+#include "difficulty.h"
 #include "framework/hooks.h"
+#include "game/stage.h"
 #include "game_search.h"
 #include "in_process_game.h"
 #include "person_check.h"
@@ -127,6 +131,7 @@ int Usage() {
                  "[--frames N]\n"
                  "       stagerun play <recording.rec> [--source FILE]\n"
                  "       stagerun check <stage> [--source FILE] [--states N]\n"
+                 "       stagerun difficulty\n"
                  "       stagerun pictures <folder> [--source FILE --stage N]\n"
                  "       (all take --run-dir DIR and --stage-source N FILE)\n");
     return 2;
@@ -219,14 +224,14 @@ int Check(const Options& o, stagerun::InProcessGame& game) {
         std::fprintf(stderr, "stage %d did not start\n", stage);
         return 1;
     }
+    const stagerun::StageDifficulty difficulty = stagerun::MeasureDifficulty();
     const stagerun::PersonCheckResult result =
         stagerun::CheckStage(game, static_cast<std::uint16_t>(stage), o.check);
     std::printf("stage %d: %zu states, %llu frames stepped%s\n", stage, result.states,
                 static_cast<unsigned long long>(result.framesStepped),
                 result.finished ? "" : " (state limit reached: the check is incomplete)");
-    if (result.narrowestJumpWindow >= 0)
-        std::printf("stage %d: narrowest jump window on the way: %d frames\n", stage,
-                    result.narrowestJumpWindow);
+    std::printf("stage %d: %s\n", stage,
+                stagerun::DescribeDifficulty(difficulty, result.narrowestJumpWindow).c_str());
     for (const stagerun::StageFault& fault : result.faults)
         std::printf("stage %d: %s\n", stage, stagerun::DescribeFault(fault).c_str());
     if (result.faults.empty() && result.finished) {
@@ -234,6 +239,17 @@ int Check(const Options& o, stagerun::InProcessGame& game) {
         return 0;
     }
     return 1;
+}
+
+// The difficulty of each stage the player plays, from its level data.
+int Difficulty() {
+    for (int stage = 1; stage <= 12; ++stage) {
+        if (stage == kEndingStage) continue;
+        LoadStage(static_cast<std::uint16_t>(stage));
+        std::printf("stage %d: %s\n", stage,
+                    stagerun::DescribeDifficulty(stagerun::MeasureDifficulty(), -1).c_str());
+    }
+    return 0;
 }
 
 // The stages' own recordings in the folder, by stage.
@@ -326,10 +342,11 @@ int Play(const Options& o, stagerun::InProcessGame& game) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) return Usage();
+    if (argc < 2) return Usage();
     const std::string command = argv[1];
     Options o;
-    if (!ParseOptions(argc, argv, o) || o.positional.empty()) return Usage();
+    if (!ParseOptions(argc, argv, o) || (o.positional.empty() && command != "difficulty"))
+        return Usage();
     const std::string kindsHeader = CORVALT_SOURCE_DIR "/game/object_kinds.h";
     stagerun::LoadedStageSource source;
     if (!o.source.empty() && !source.Load(o.source, kindsHeader)) return 1;
@@ -352,6 +369,7 @@ int main(int argc, char** argv) {
     // A search needs only the game's state: the pictures would cost it nearly all its time.
     if (command == "search" || command == "search-game") platform::testing::SetDrawing(false);
     if (command == "search-game") return SearchGame(o, game);
+    if (command == "difficulty") return Difficulty();
     if (command == "check") {
         const int stage = std::atoi(argv[2]);
         if (!o.source.empty() && stage >= 1 && stage <= 12)

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "danger_cells.h"
+#include "game/camera.h"
 #include "game/collision.h"
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
@@ -59,6 +60,7 @@ std::vector<Reward> PlacedRewards() {
 struct Target {
     bool finalBoss = false;
     std::uint32_t bossX = 0, bossY = 0;  // pixels
+    std::uint32_t row = 0, col = 0;      // the goal's or the boss's cell
     bool Reached(const CObject& player) const {
         if (finalBoss) {
             constexpr std::int64_t kNearX = 128, kNearY = 96;
@@ -75,11 +77,16 @@ struct Target {
 
 Target FindTarget() {
     Target target;
-    if (FindObject(KIND_GOAL) != nullptr) return target;
-    if (const CObject* boss = FindObject(KIND_FINAL_BOSS)) {
-        target.finalBoss = true;
-        target.bossX = boss->x >> 8;
-        target.bossY = boss->y >> 8;
+    const CObject* at = FindObject(KIND_GOAL);
+    if (at == nullptr) {
+        at = FindObject(KIND_FINAL_BOSS);
+        target.finalBoss = at != nullptr;
+    }
+    if (at != nullptr) {
+        target.bossX = at->x >> 8;
+        target.bossY = at->y >> 8;
+        target.row = ((at->y >> 8) - 1) / TILE_SIZE;
+        target.col = (at->x >> 8) / TILE_SIZE;
     }
     return target;
 }
@@ -154,6 +161,8 @@ std::uint64_t PersonKey(const CObject& player) {
     add(g_Darkness);
     add(g_LightTimer > 0);
     add(g_SwitchCountdown > 0);
+    // A view that scrolls on its own moves on while the player waits for it.
+    if (player.scrollDir != 0) add(static_cast<std::uint32_t>(g_CameraX) >> 4);
     // Platforms in view, roughly where they are: waiting for one is a move of its own.
     constexpr std::uint32_t kNear = 320 << 8;
     for (const CObject& o : g_Objects) {
@@ -195,6 +204,8 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
     PersonCheckResult result;
     platform::testing::SetDrawing(false);
     std::vector<Reward> rewards = PlacedRewards();
+    // Before the bosses go: a stage without a goal ends at its final boss.
+    const Target target = FindTarget();
     // The first play frames: a placed pickup out of view is freed in its first update.
     ClearEnemies();
     game.Step(Buttons{});
@@ -207,7 +218,6 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
                  std::string(RewardName(r.kind)) + " is gone in its first frame (out of view)"});
         }
     }
-    const Target target = FindTarget();
     DarkDangers dangers;
 
     PersonGraph graph;
@@ -287,12 +297,13 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
     const GraphAnalysis analysis = Analyse(graph);
     result.goalReached = analysis.goalReached;
     for (const TrapArea& area : analysis.traps) {
-        result.faults.push_back({FaultKind::Trap, area.entryRow, area.entryCol,
-                                 "no way on to the goal but dying from rows " +
-                                     std::to_string(area.top) + "-" + std::to_string(area.bottom) +
-                                     ", cols " + std::to_string(area.left) + "-" +
-                                     std::to_string(area.right) + " (" +
-                                     std::to_string(area.cells) + " cells), entered here"});
+        result.faults.push_back(
+            {FaultKind::Trap, area.bottom, area.left,
+             "no way on to the goal but dying from rows " + std::to_string(area.top) + "-" +
+                 std::to_string(area.bottom) + ", cols " + std::to_string(area.left) + "-" +
+                 std::to_string(area.right) + " (" + std::to_string(area.cells) +
+                 " cells), entered from (" + std::to_string(area.entryRow) + ", " +
+                 std::to_string(area.entryCol) + ")"});
     }
     for (const DarkCrossing& d : analysis.darkCrossings) {
         result.faults.push_back(
@@ -312,9 +323,21 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
                                          std::to_string(j.window) + " take-off frames in a row"});
         }
     } else {
-        result.faults.push_back({FaultKind::Trap, startCell.row, startCell.col,
+        // Where the search came closest, for finding what stops it.
+        std::int32_t nearest = 0;
+        std::int64_t best = -1;
+        for (std::size_t n = 0; n < graph.size(); ++n) {
+            const PersonNode& node = graph.node(static_cast<std::int32_t>(n));
+            const std::int64_t d = std::llabs(static_cast<std::int64_t>(node.row) - target.row) +
+                                   std::llabs(static_cast<std::int64_t>(node.col) - target.col);
+            if (best < 0 || d < best) best = d, nearest = static_cast<std::int32_t>(n);
+        }
+        const PersonNode& near = graph.node(nearest);
+        result.faults.push_back({FaultKind::Trap, near.row, near.col,
                                  std::string(target.finalBoss ? "the final boss" : "the goal") +
-                                     " is never reached from the start"});
+                                     " at (" + std::to_string(target.row) + ", " +
+                                     std::to_string(target.col) +
+                                     ") is never reached; the nearest place reached is here"});
     }
     platform::testing::SetDrawing(true);
     return result;

@@ -159,12 +159,16 @@ GraphAnalysis Analyse(const PersonGraph& graph) {
 
     std::vector<std::int32_t> unused;
     if (WayToGoal(graph, true, unused) < 0) {
-        std::set<std::pair<std::uint32_t, std::uint32_t>> seen;
+        // One crossing for each stretch of the way spent over danger in the dark.
+        bool over = false;
         for (std::size_t i = 1; i < analysis.way.size(); ++i) {
+            const PersonEdge* dark = nullptr;
             for (const PersonEdge& e : graph.node(analysis.way[i - 1]).out) {
-                if (e.to == analysis.way[i] && e.dark && seen.insert({e.darkRow, e.darkCol}).second)
-                    analysis.darkCrossings.push_back({e.darkRow, e.darkCol});
+                if (e.to == analysis.way[i] && e.dark) dark = &e;
             }
+            if (dark != nullptr && !over)
+                analysis.darkCrossings.push_back({dark->darkRow, dark->darkCol});
+            over = dark != nullptr;
         }
     }
     return analysis;

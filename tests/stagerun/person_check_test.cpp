@@ -1,0 +1,100 @@
+// The person's check on small courses, one for each kind of fault and one with none: each
+// fault must be found where the course puts it, and nothing else.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "in_process_game.h"
+#include "person_check.h"
+#include "stage_sources.h"
+#include "support/files.h"
+
+#include "game/stage.h"
+
+namespace stagerun {
+namespace {
+
+struct ExpectedFault {
+    FaultKind kind;
+    std::uint32_t firstRow, lastRow, firstCol, lastCol;
+};
+
+struct Course {
+    const char* file;
+    std::vector<ExpectedFault> faults;
+};
+
+void PrintTo(const Course& course, std::ostream* out) {
+    *out << course.file;
+}
+
+class PersonCheckTest : public ::testing::TestWithParam<Course> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(
+            source.Load(std::string(CORVALT_TEST_DATA "/") + GetParam().file, OBJECT_KINDS_HEADER));
+        source.Install(1);
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder.Path());
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous);
+        SetStageSource(1, nullptr);
+    }
+
+    LoadedStageSource source;
+    testsupport::TempFolder folder;
+    std::filesystem::path previous;
+};
+
+std::string Listed(const std::vector<StageFault>& faults) {
+    std::string text;
+    for (const StageFault& f : faults) text += "\n  " + DescribeFault(f);
+    return text;
+}
+
+TEST_P(PersonCheckTest, FindsExactlyTheCoursesFaults) {
+    InProcessGame game;
+    ASSERT_TRUE(game.Enter(1));
+    const PersonCheckResult result = CheckStage(game, 1);
+    ASSERT_TRUE(result.finished);
+    EXPECT_TRUE(result.goalReached);
+    const std::vector<ExpectedFault>& expected = GetParam().faults;
+    for (const ExpectedFault& e : expected) {
+        const bool found =
+            std::any_of(result.faults.begin(), result.faults.end(), [&e](const StageFault& f) {
+                return f.kind == e.kind && f.row >= e.firstRow && f.row <= e.lastRow &&
+                       f.col >= e.firstCol && f.col <= e.lastCol;
+            });
+        EXPECT_TRUE(found) << FaultKindName(e.kind) << " at rows " << e.firstRow << "-" << e.lastRow
+                           << ", cols " << e.firstCol << "-" << e.lastCol
+                           << " not among:" << Listed(result.faults);
+    }
+    EXPECT_EQ(result.faults.size(), expected.size()) << Listed(result.faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Courses, PersonCheckTest,
+    ::testing::Values(Course{"person_clean.stage", {}},
+                      // The shaft's foot, where the player lives on.
+                      Course{"person_trap.stage", {{FaultKind::Trap, 10, 10, 10, 11}}},
+                      // The heart out of view is gone at once; the high box is never reached; the
+                      // full-heal box on the floor is no fault.
+                      Course{
+                          "person_rewards.stage",
+                          {{FaultKind::Reward, 5, 5, 40, 40}, {FaultKind::Reward, 1, 1, 20, 20}}},
+                      // The take-off at the floor's end under the hatch.
+                      Course{"person_jump.stage", {{FaultKind::Jump, 6, 6, 13, 13}}},
+                      // Over the gap (or in the air above it), long after the light went out.
+                      Course{"person_dark.stage", {{FaultKind::Dark, 3, 6, 25, 28}}}),
+    [](const ::testing::TestParamInfo<Course>& info) {
+        std::string name = info.param.file;
+        name = name.substr(0, name.find('.'));
+        name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+        return name;
+    });
+
+}  // namespace
+}  // namespace stagerun
