@@ -189,7 +189,9 @@ TEST_F(GeneratedSet, EveryDrawnTileValueHasARegion) {
     EXPECT_EQ(tiles[300]->fill, Fill::Opaque);
     EXPECT_EQ(tiles[900]->fill, Fill::Opaque);
     EXPECT_EQ(tiles[192]->fill, Fill::SlopeRising);
-    EXPECT_EQ(tiles[201]->fill, Fill::SlopeFalling);
+    EXPECT_EQ(tiles[193]->fill, Fill::SlopeFalling);
+    // A slope drawn on a back wall or water fills its cell.
+    EXPECT_EQ(tiles[197]->fill, Fill::Opaque);
 }
 
 TEST_F(GeneratedSet, EffectsArePcmWavesOfTheirAction) {

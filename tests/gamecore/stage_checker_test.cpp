@@ -18,6 +18,7 @@
 #include "gtest/gtest-spi.h"
 #include "gtest/gtest.h"
 #include "support/files.h"
+#include "tile_backings.h"
 
 extern const StageData g_FixtureStages[1];
 
@@ -292,6 +293,30 @@ void CheckErasers(const StageView& stage) {
 
 // The ending: the player, two erasers each at x 176 and 688, the director at (592, 320),
 // and barriers that hold the view on map x 256..575.
+// A see-through tile shows what its picture was drawn on, so that backing must be beside it
+// (open air, water or a back wall; above or below where nothing is beside it). A tile with
+// none of its own backing round it is a hole in the wall or water; at an edge between two
+// backings either one will do.
+void CheckBackings(const StageView& stage) {
+    using assetgen::CellBacking;
+    for (std::int64_t row = 0; row < stage.height(); ++row)
+        for (std::int64_t col = 0; col < stage.width(); ++col) {
+            const std::uint16_t v = stage.Cell(col, row);
+            const auto drawn = assetgen::DrawnBacking(v);
+            if (!drawn) continue;
+            std::vector<assetgen::Backing> around;
+            for (std::int64_t dc : {-1, 1})
+                if (const auto b = CellBacking(stage.Cell(col + dc, row))) around.push_back(*b);
+            if (around.empty())
+                for (std::int64_t dr : {-1, 1})
+                    if (const auto b = CellBacking(stage.Cell(col, row + dr))) around.push_back(*b);
+            const bool fits =
+                around.empty() || std::find(around.begin(), around.end(), *drawn) != around.end();
+            EXPECT_TRUE(fits) << "tile " << v << " at row " << row << " col " << col
+                              << " stands on a backing it is not drawn for";
+        }
+}
+
 void CheckEndingLayout(const StageView& stage) {
     std::vector<StageObjectEntry> erasers;
     const StageObjectEntry* player = nullptr;
@@ -371,6 +396,13 @@ TEST(StageCheckerTest, DoorsRailsAndErasersOfEveryStage) {
     }
 }
 
+TEST(StageCheckerTest, SeeThroughTilesOfEveryStageStandOnTheirBacking) {
+    for (std::uint16_t stage = 1; stage <= STAGE_COUNT; ++stage) {
+        SCOPED_TRACE(testing::Message() << "stage " << stage);
+        CheckBackings(StageView(g_StageSources[stage - 1]));
+    }
+}
+
 TEST(StageCheckerTest, RealStagesHoldTheirBossesAndAGoal) {
     for (std::uint16_t stage : kRealStages) {
         SCOPED_TRACE(testing::Message() << "stage " << stage);
@@ -441,6 +473,26 @@ TEST(StageCheckerTest, TheChecksFindBrokenStages) {
              s.AddObject(KIND_ERASER, 8, 20);
          },
          CheckErasers},
+        {"a torch drawn for open air in a cave's back wall",
+         [&](gamecore::FixtureStage& s) {
+             floor(s);
+             for (std::uint32_t col = 10; col < 15; ++col) s.SetTile(col, 8, 80);
+             s.SetTile(12, 8, 56);
+         },
+         CheckBackings},
+        {"crystals drawn on rock out in the open",
+         [&](gamecore::FixtureStage& s) {
+             floor(s);
+             s.SetTile(12, 8, 58);
+         },
+         CheckBackings},
+        {"a stone slope drawn on rock going down into water",
+         [&](gamecore::FixtureStage& s) {
+             floor(s);
+             for (std::uint32_t col = 10; col < 15; ++col) s.SetTile(col, 8, 160);
+             s.SetTile(12, 8, 197);
+         },
+         CheckBackings},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -475,10 +527,19 @@ TEST(StageCheckerTest, TheChecksFindBrokenStages) {
     good.AddObject(KIND_DOOR14, 8, 30);
     for (std::uint32_t row = 0; row < 10; ++row) good.SetTile(39, row, 256);
     good.AddObject(KIND_ERASER, 8, 39);
+    // The torch and crystals of the cases above, each on the backing it is drawn on.
+    for (std::uint32_t col = 32; col < 37; ++col) good.SetTile(col, 8, 80);
+    good.SetTile(33, 8, 62);
+    good.SetTile(35, 8, 58);
+    good.SetTile(14, 8, 56);
+    good.SetTile(16, 8, 160);
+    good.SetTile(17, 8, 201);
+    good.SetTile(18, 8, 160);
     const StageView view(good.Data());
     CheckDoors(view);
     CheckRails(view);
     CheckErasers(view);
+    CheckBackings(view);
 }
 
 // The compiler refuses a source it cannot read exactly, and names the line.
