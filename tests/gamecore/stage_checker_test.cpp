@@ -293,27 +293,25 @@ void CheckErasers(const StageView& stage) {
 
 // The ending: the player, two erasers each at x 176 and 688, the director at (592, 320),
 // and barriers that hold the view on map x 256..575.
-// A see-through tile shows what its picture was drawn on, so that backing must be beside it
-// (open air, water or a back wall; above or below where nothing is beside it). A tile with
-// none of its own backing round it is a hole in the wall or water; at an edge between two
-// backings either one will do.
+// A see-through tile shows what its picture was drawn on, so that backing (open air, water or
+// a back wall) must be next to it. A tile with none of its own backing round it is a hole in
+// the wall or water; at an edge between two backings either one will do.
 void CheckBackings(const StageView& stage) {
-    using assetgen::CellBacking;
     for (std::int64_t row = 0; row < stage.height(); ++row)
         for (std::int64_t col = 0; col < stage.width(); ++col) {
             const std::uint16_t v = stage.Cell(col, row);
             const auto drawn = assetgen::DrawnBacking(v);
             if (!drawn) continue;
-            std::vector<assetgen::Backing> around;
-            for (std::int64_t dc : {-1, 1})
-                if (const auto b = CellBacking(stage.Cell(col + dc, row))) around.push_back(*b);
-            if (around.empty())
-                for (std::int64_t dr : {-1, 1})
-                    if (const auto b = CellBacking(stage.Cell(col, row + dr))) around.push_back(*b);
-            const bool fits =
-                around.empty() || std::find(around.begin(), around.end(), *drawn) != around.end();
-            EXPECT_TRUE(fits) << "tile " << v << " at row " << row << " col " << col
-                              << " stands on a backing it is not drawn for";
+            bool anyBacking = false, fits = false;
+            const std::int64_t steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+            for (const auto& step : steps)
+                if (const auto b =
+                        assetgen::CellBacking(stage.Cell(col + step[0], row + step[1]))) {
+                    anyBacking = true;
+                    fits = fits || *b == *drawn;
+                }
+            EXPECT_TRUE(fits || !anyBacking) << "tile " << v << " at row " << row << " col " << col
+                                             << " stands on a backing it is not drawn for";
         }
 }
 
@@ -476,7 +474,8 @@ TEST(StageCheckerTest, TheChecksFindBrokenStages) {
         {"a torch drawn for open air in a cave's back wall",
          [&](gamecore::FixtureStage& s) {
              floor(s);
-             for (std::uint32_t col = 10; col < 15; ++col) s.SetTile(col, 8, 80);
+             for (std::uint32_t row = 6; row < 9; ++row)
+                 for (std::uint32_t col = 10; col < 15; ++col) s.SetTile(col, row, 80);
              s.SetTile(12, 8, 56);
          },
          CheckBackings},

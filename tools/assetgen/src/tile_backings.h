@@ -37,6 +37,8 @@ inline constexpr SeeThroughTile kSeeThroughTiles[] = {
     {197, Backing::Rock},  {200, Backing::Water},
     {201, Backing::Water}, {228, Backing::Rock},  // stone ledge
     {229, Backing::Open},                         // stone ledge on a bracket
+    {232, Backing::Open},                         // leafy branch
+    {233, Backing::Bark},                         // leafy branch across a tree trunk
 };
 
 constexpr std::optional<Backing> DrawnBacking(int value) {
