@@ -1,17 +1,27 @@
-// The real program on the headless host, playing stage 1 with scripted keys: the time of
-// each whole frame (input, update, draw, present) with the pool as the stage fills it, then
-// with every record in use. Prints mean and 99th percentile of each.
+// The real program on the headless host, each in a process of its own:
+// - start-up: from the exec of the program to its first picture;
+// - every stage played by its recording (stage 11, the ending, by stage 10's): mean and 99th
+//   percentile of the play frames, run as fast as they go, and the longest frame of each stage
+//   start, run in real time (frames paced to 60 a second, so the sound library's decode workers
+//   run as they do in the game);
+// - stage 1 with every record of the pool in use.
 //
-// Run: build/bench/whole_frame_bench [frames per phase, default 1200]
+// Run: build/bench/whole_frame_bench [frames of the full pool, default 1200]
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
@@ -19,24 +29,228 @@
 #include "platform/directinput8.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
+#include "recording.h"
+#include "stage_run.h"
+#include "support/child_process.h"
 #include "support/files.h"
+#include "support/headless_game.h"
 
 namespace {
 
 namespace api = platform::testing;
 using Clock = std::chrono::steady_clock;
+using stagerun::RecordingPlayer;
 
-constexpr int kStartFrame = 2;     // the title shows; the stage starts as GAME START would
-constexpr int kWarmUp = 150;       // past the stage's first fade
-constexpr int kTitleFrames = 150;  // back on the title before it is left
+constexpr int kStartUpRuns = 5;
+constexpr std::uint16_t kEndingStage = 11;
+// Frames after the stage-start frame that still count as the stage start (the first draws
+// of the new stage).
+constexpr int kStageStartTail = 5;
+// Real time lasts this many frames past a stage start.
+constexpr int kRealTimeAfterStart = 60;
+constexpr auto kFramePeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
 
-int g_framesPerPhase = 1200;
-std::vector<double> g_normal, g_full;
-double g_startUp = 0, g_stageStart = 0, g_titleReturn = 0;  // longest frames, microseconds
-Clock::time_point g_last;
+std::int64_t MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+double MicrosSince(Clock::time_point from) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - from).count();
+}
+
+// The processor time of this thread, which a busy machine's other work does not add to.
+double ThreadCpuMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// ---- Start-up ------------------------------------------------------------------------------
+
+// In the exec'd child: the time from `execAt` (taken by the parent just before its exec) to
+// the first presented picture.
+int RunStartUpChild(std::int64_t execAt) {
+    api::Reset();
+    api::QueueMessageBoxAnswer(IDNO);
+    api::SetFrameHook([execAt](int frame) {
+        if (frame != 1) return;
+        std::printf("%.3f\n", static_cast<double>(MonotonicNanoseconds() - execAt) / 1e6);
+        std::fflush(stdout);
+        _exit(0);
+    });
+    char commandLine[] = "";
+    WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
+    return 1;
+}
+
+double StartUpFromExec(const std::string& folder) {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(2);
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        const std::string at = std::to_string(MonotonicNanoseconds());
+        execl("/proc/self/exe", "whole_frame_bench", "--start-up", at.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(3);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[64];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return text.empty() ? -1 : std::atof(text.c_str());
+}
+
+// ---- Stages ---------------------------------------------------------------------------------
+
+struct StageFigures {
+    std::vector<double> play;    // microseconds, frames run as fast as they go
+    double longestStart = 0;     // microseconds, real time
+    double longestStartCpu = 0;  // microseconds of the main thread's processor time
+    int starts = 0;
+};
+
+bool InGame() {
+    return g_Scene == SCENE_GAME;
+}
+
+// Plays a recording in the child, frame by frame; writes what it measured to `reportPath`.
+class RecordingBench {
+public:
+    RecordingBench(stagerun::Recording recording, std::string reportPath)
+        : player_(std::move(recording)), reportPath_(std::move(reportPath)) {}
+
+    void OnFrame() {
+        const double micros = MicrosSince(frameStart_);
+        Account(micros, ThreadCpuMicros() - cpuStart_);
+        if (!player_.Done()) {
+            player_.AfterFrame();
+        } else {
+            // Escape to the title, then Escape again ends the program.
+            ++quitIn_;
+            api::SetKey(DIK_ESCAPE, quitIn_ == 1 || quitIn_ >= 4);
+        }
+        // The state the next frame starts in.
+        startingNow_ = InGame() && g_GameState == GAME_STAGE_START;
+        stageNow_ = g_Stage;
+        playingNow_ = InGame() && (g_GameState == GAME_PLAY || g_GameState == GAME_ENDING) &&
+                      player_.phase() == RecordingPlayer::Phase::Playing;
+        if (startingNow_) framesSinceStart_ = 0;
+        realTimeNow_ = RealTime();
+        if (realTimeNow_) {
+            deadline_ = std::max(deadline_ + kFramePeriod, Clock::now());
+            std::this_thread::sleep_until(deadline_);
+        } else {
+            deadline_ = Clock::now();
+        }
+        frameStart_ = Clock::now();
+        cpuStart_ = ThreadCpuMicros();
+    }
+
+    void Write() const {
+        std::ofstream out(reportPath_);
+        for (const auto& [stage, figures] : stages_) {
+            out << "stage " << stage << ' ' << figures.longestStart << ' '
+                << figures.longestStartCpu << ' ' << figures.starts;
+            for (double t : figures.play) out << ' ' << t;
+            out << '\n';
+        }
+    }
+
+private:
+    // Real time from the program's start to past the first stage start, and from a stage's
+    // clear to past the next start; the rest runs as fast as it goes.
+    bool RealTime() const {
+        if (player_.phase() == RecordingPlayer::Phase::Boot ||
+            player_.phase() == RecordingPlayer::Phase::Starting)
+            return true;
+        if (framesSinceStart_ < kRealTimeAfterStart) return true;
+        return InGame() && (g_GameState == GAME_STAGE_CLEAR || g_GameState == GAME_ALL_CLEAR ||
+                            g_GameState == GAME_NEXT_STAGE || g_GameState == GAME_STAGE_START);
+    }
+
+    void Account(double micros, double cpuMicros) {
+        if (startingNow_) {
+            StageFigures& figures = stages_[g_Stage];  // the stage it started
+            ++figures.starts;
+            startStage_ = g_Stage;
+            figures.longestStart = std::max(figures.longestStart, micros);
+            figures.longestStartCpu = std::max(figures.longestStartCpu, cpuMicros);
+        } else if (framesSinceStart_ < kStageStartTail && startStage_ != 0 && realTimeNow_) {
+            StageFigures& figures = stages_[startStage_];
+            figures.longestStart = std::max(figures.longestStart, micros);
+            figures.longestStartCpu = std::max(figures.longestStartCpu, cpuMicros);
+        }
+        ++framesSinceStart_;
+        if (playingNow_ && !realTimeNow_ && !startingNow_)
+            stages_[stageNow_].play.push_back(micros);
+    }
+
+    RecordingPlayer player_;
+    std::string reportPath_;
+    std::map<int, StageFigures> stages_;
+    Clock::time_point frameStart_ = Clock::now();
+    Clock::time_point deadline_ = Clock::now();
+    double cpuStart_ = ThreadCpuMicros();
+    int quitIn_ = -1;
+    int framesSinceStart_ = kRealTimeAfterStart;
+    std::uint16_t startStage_ = 0;
+    std::uint16_t stageNow_ = 0;
+    bool startingNow_ = false;
+    bool playingNow_ = false;
+    bool realTimeNow_ = true;
+};
+
+std::map<int, StageFigures> PlayRecording(const std::string& folder, const std::string& path) {
+    std::map<int, StageFigures> result;
+    stagerun::Recording recording;
+    std::string error;
+    if (!stagerun::ParseRecording(testsupport::ReadFile(path), recording, error)) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+        return result;
+    }
+    const std::string report = folder + "/bench_report.txt";
+    std::remove(report.c_str());
+    std::fflush(stdout);  // the child would print what is buffered again
+    static RecordingBench* bench = nullptr;
+    testsupport::RunProgram(
+        folder,
+        [&] {
+            testsupport::PrepareWindowedRun();
+            bench = new RecordingBench(recording, report);
+            api::SetFrameHook([](int) { bench->OnFrame(); });
+        },
+        [](int) { bench->Write(); }, 1200);
+    std::istringstream in(testsupport::ReadFile(report));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string word;
+        int stage = 0;
+        StageFigures figures;
+        words >> word >> stage >> figures.longestStart >> figures.longestStartCpu >> figures.starts;
+        for (double t; words >> t;) figures.play.push_back(t);
+        result[stage] = figures;
+    }
+    return result;
+}
+
+// ---- Full pool ------------------------------------------------------------------------------
+
+constexpr int kPoolStartFrame = 2;  // the title shows; the stage starts as GAME START would
+constexpr int kPoolWarmUp = 150;    // past the stage's first fade
 
 // The buttons of a player who runs right, jumps every second and throws now and then.
-void Play(int frame) {
+void ScriptedKeys(int frame) {
     api::SetKey(DIK_RIGHT, (frame / 240) % 4 != 3);
     api::SetKey(DIK_LEFT, (frame / 240) % 4 == 3);
     api::SetKey(DIK_X, frame % 60 < 12);
@@ -58,71 +272,111 @@ void FillPool() {
     }
 }
 
-void OnFrame(int frame) {
-    Clock::time_point now = Clock::now();
-    double micros = std::chrono::duration<double, std::micro>(now - g_last).count();
-    const int normalEnd = kWarmUp + g_framesPerPhase;
-    const int fullEnd = normalEnd + g_framesPerPhase;
-    if (frame == kStartFrame) {
-        g_GameState = GAME_STAGE_START;
-        g_RunTime = 0;
-        g_Scene = SCENE_GAME;
-    }
-    if (frame == 1) g_startUp = micros;  // from the entry to the first picture
-    if (frame > kStartFrame && frame <= kWarmUp) g_stageStart = std::max(g_stageStart, micros);
-    if (frame > kWarmUp && frame <= normalEnd) g_normal.push_back(micros);
-    // The warm-up's frames ran unpaced, much faster than the game's: give work that the
-    // program does beside the frames in their time (decoding music) the time it would have.
-    if (frame == kWarmUp) std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    if (frame > normalEnd + 1 && frame <= fullEnd) g_full.push_back(micros);
-    if (frame >= kStartFrame && frame < fullEnd) Play(frame);
-    if (frame >= normalEnd && frame < fullEnd) FillPool();
-    // Escape twice: back to the title, then out.
-    if (frame == fullEnd) {
-        for (int key : {DIK_RIGHT, DIK_LEFT, DIK_X, DIK_Z}) api::SetKey(key, false);
-        api::SetKey(DIK_ESCAPE, true);
-    }
-    if (frame > fullEnd && frame < fullEnd + kTitleFrames)
-        g_titleReturn = std::max(g_titleReturn, micros);
-    if (frame == fullEnd + 1 || frame == fullEnd + kTitleFrames + 1) api::SetKey(DIK_ESCAPE, false);
-    if (frame == fullEnd + kTitleFrames) api::SetKey(DIK_ESCAPE, true);
-    g_last = Clock::now();
+std::vector<double> FullPool(const std::string& folder, int frames) {
+    const std::string report = folder + "/bench_pool.txt";
+    std::remove(report.c_str());
+    std::fflush(stdout);
+    static std::vector<double>* times = nullptr;
+    static Clock::time_point last;
+    testsupport::RunProgram(
+        folder,
+        [frames] {
+            testsupport::PrepareWindowedRun();
+            times = new std::vector<double>;
+            api::SetFrameHook([frames](int frame) {
+                const double micros = MicrosSince(last);
+                const int end = kPoolWarmUp + frames;
+                if (frame == kPoolStartFrame) {
+                    g_GameState = GAME_STAGE_START;
+                    g_RunTime = 0;
+                    g_Scene = SCENE_GAME;
+                }
+                // Unpaced warm-up frames are far faster than the game's: give the music's
+                // decoding the time it would have had.
+                if (frame == kPoolWarmUp) std::this_thread::sleep_for(std::chrono::seconds(1));
+                if (frame > kPoolWarmUp + 1 && frame <= end) times->push_back(micros);
+                if (frame >= kPoolStartFrame && frame < end) ScriptedKeys(frame);
+                if (frame >= kPoolWarmUp && frame < end) FillPool();
+                if (frame == end) {
+                    for (int key : {DIK_RIGHT, DIK_LEFT, DIK_X, DIK_Z}) api::SetKey(key, false);
+                }
+                // Escape to the title, then Escape again ends the program.
+                if (frame > end) api::SetKey(DIK_ESCAPE, frame == end + 1 || frame >= end + 4);
+                last = Clock::now();
+            });
+        },
+        [report](int) {
+            std::ofstream out(report);
+            for (double t : *times) out << t << '\n';
+        },
+        600);
+    std::vector<double> result;
+    std::istringstream in(testsupport::ReadFile(report));
+    for (double t; in >> t;) result.push_back(t);
+    return result;
 }
 
-void Report(const char* name, std::vector<double> times) {
-    if (times.empty()) {
-        std::printf("%-12s no frames\n", name);
-        return;
-    }
+// ---- Report ---------------------------------------------------------------------------------
+
+struct Summary {
+    double mean = 0, p99 = 0;
+};
+
+Summary Summarise(std::vector<double> times) {
+    Summary s;
+    if (times.empty()) return s;
     double sum = 0;
     for (double t : times) sum += t;
     std::sort(times.begin(), times.end());
-    double p99 = times[std::min(times.size() - 1, times.size() * 99 / 100)];
-    std::printf("%-12s frames %5zu  mean %8.1f us  p99 %8.1f us\n", name, times.size(),
-                sum / static_cast<double>(times.size()), p99);
+    s.mean = sum / static_cast<double>(times.size());
+    s.p99 = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    return s;
+}
+
+std::string RecordingFor(int stage) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/stage%02d.rec", stage == kEndingStage ? 10 : stage);
+    return std::string(CORVALT_SOURCE_DIR) + "/game/stages/recordings" + name;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) g_framesPerPhase = std::max(100, std::atoi(argv[1]));
+    if (argc == 3 && std::string(argv[1]) == "--start-up")
+        return RunStartUpChild(std::atoll(argv[2]));
+    const int poolFrames = argc > 1 ? std::max(100, std::atoi(argv[1])) : 1200;
+    signal(SIGPIPE, SIG_IGN);
+
     testsupport::TempFolder folder;
     if (!testsupport::LinkAssetFolders(CORVALT_RUN_DIR, folder)) {
         std::fprintf(stderr, "no generated assets in %s\n", CORVALT_RUN_DIR);
         return 1;
     }
-    if (chdir(folder.Path().c_str()) != 0) return 1;
-    api::Reset();
-    api::QueueMessageBoxAnswer(IDNO);
-    api::SetFrameHook(OnFrame);
-    g_last = Clock::now();
-    char commandLine[] = "";
-    int result = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
-    api::SetFrameHook(nullptr);
-    std::printf("start-up to the first picture %8.1f ms\n", g_startUp / 1000);
-    std::printf("longest frame of the stage start %8.1f ms\n", g_stageStart / 1000);
-    std::printf("longest frame back to the title %8.1f ms\n", g_titleReturn / 1000);
-    Report("stage 1", g_normal);
-    Report("full pool", g_full);
-    return result;
+    std::vector<double> startUps;
+    for (int i = 0; i < kStartUpRuns; ++i) startUps.push_back(StartUpFromExec(folder.Path()));
+    std::sort(startUps.begin(), startUps.end());
+    std::printf("start-up from exec to the first picture: median %.1f ms (of %d: %.1f..%.1f)\n",
+                startUps[startUps.size() / 2], kStartUpRuns, startUps.front(), startUps.back());
+
+    std::printf("%-10s %7s %10s %10s %18s %12s\n", "stage", "frames", "mean us", "p99 us",
+                "longest start ms", "its cpu ms");
+    std::map<int, StageFigures> all;
+    for (int stage : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}) {
+        for (auto& [played, figures] : PlayRecording(folder.Path(), RecordingFor(stage)))
+            if (played == stage || (stage == 10 && played == kEndingStage)) all[played] = figures;
+    }
+    double worstStart = 0;
+    for (const auto& [stage, figures] : all) {
+        const Summary s = Summarise(figures.play);
+        worstStart = std::max(worstStart, figures.longestStart);
+        std::printf("stage %-4d %7zu %10.1f %10.1f %18.2f %12.2f\n", stage, figures.play.size(),
+                    s.mean, s.p99, figures.longestStart / 1000, figures.longestStartCpu / 1000);
+    }
+    std::printf(
+        "stages played %zu of 12; longest stage-start frame %.2f ms (real time; cpu: the "
+        "main thread's processor time in the stage-start frames)\n",
+        all.size(), worstStart / 1000);
+    const Summary pool = Summarise(FullPool(folder.Path(), poolFrames));
+    std::printf("full pool  %7d %10.1f %10.1f\n", poolFrames, pool.mean, pool.p99);
+    return 0;
 }

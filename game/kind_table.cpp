@@ -30,8 +30,6 @@ struct KindRange {
 
 constexpr ObjectCallback U_EMPTY = UpdateNone;
 constexpr ObjectCallback D_EMPTY = DrawNone;
-constexpr ObjectCallback U_STUB = UpdatePendingStub;
-constexpr ObjectCallback D_STUB = DrawPendingStub;
 
 // Every kind with behaviour, in kind order; the kinds not listed have none.
 constexpr KindRange kKindRanges[] = {
@@ -237,13 +235,6 @@ constexpr std::array<ObjectCallback, KIND_COUNT> BuildTable() {
 
 void UpdateNone(CObject*) {}
 void DrawNone(CObject*) {}
-
-void UpdatePendingStub(CObject* object) {
-    object->update = UpdateNone;
-}
-void DrawPendingStub(CObject* object) {
-    object->draw = DrawNone;
-}
 
 constinit const std::array<ObjectCallback, KIND_COUNT> g_UpdateTable = BuildTable<true>();
 constinit const std::array<ObjectCallback, KIND_COUNT> g_DrawTable = BuildTable<false>();

@@ -12,8 +12,3 @@ extern const std::array<ObjectCallback, KIND_COUNT> g_DrawTable;
 // The callbacks of free records, of kinds without behaviour and of inert records.
 void UpdateNone(CObject* object);
 void DrawNone(CObject* object);
-
-// Entries of kinds whose behaviour has not been built yet. Like every init stub they change
-// only their own record: they install an inert body, so the record neither moves nor draws.
-void UpdatePendingStub(CObject* object);
-void DrawPendingStub(CObject* object);

@@ -92,6 +92,7 @@ void WriteRecordsImage(unsigned char (&bytes)[RECORDS_FILE_SIZE]) {
 void LoadRecords() {
     unsigned char bytes[RECORDS_FILE_SIZE];
     std::size_t size = 0;
+    RemoveStaleTemporaries(kRecordsFile);
     if (std::FILE* file = platform::OpenRegularFileForRead(kRecordsFile)) {
         size = std::fread(bytes, 1, sizeof bytes, file);
         std::fclose(file);

@@ -38,6 +38,7 @@ void ReadSettingsImage(const unsigned char* bytes, std::size_t size) {
 }
 
 void LoadSettings() {
+    RemoveStaleTemporaries(kSettingsFile);
     if (std::FILE* file = platform::OpenRegularFileForRead(kSettingsFile)) {
         unsigned char bytes[SETTINGS_FILE_SIZE];
         const std::size_t size = std::fread(bytes, 1, sizeof bytes, file);

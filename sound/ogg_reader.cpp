@@ -2,9 +2,12 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <vector>
 
 #include "platform/regular_file.h"
 #include "reader_name.h"
@@ -60,7 +63,7 @@ long TellSource(void* source) {
 
 // The end of the last whole Ogg page (capture pattern, length and checksum all good), found in
 // one pass over the file; 0 when there is none.
-long long EndOfLastPage(std::FILE* file) {
+long long EndOfLastPageScanningForward(std::FILE* file) {
     if (fseeko(file, 0, SEEK_SET) != 0) return 0;
     ogg_sync_state sync;
     ogg_sync_init(&sync);
@@ -81,6 +84,76 @@ long long EndOfLastPage(std::FILE* file) {
         }
     }
     ogg_sync_clear(&sync);
+    return end;
+}
+
+// The length of the whole page at the start of `bytes` (capture pattern, length and checksum
+// all good), or 0.
+long WholePageAt(ogg_sync_state& sync, const unsigned char* bytes, size_t size) {
+    ogg_sync_reset(&sync);
+    char* into = ogg_sync_buffer(&sync, static_cast<long>(size));
+    if (into == nullptr) return 0;
+    std::memcpy(into, bytes, size);
+    ogg_sync_wrote(&sync, static_cast<long>(size));
+    ogg_page page;
+    const long step = ogg_sync_pageseek(&sync, &page);
+    return step > 0 ? step : 0;
+}
+
+// The same end found from the back: the last capture pattern that starts a whole page. A
+// healthy file costs one page's checksum; junk after the last page costs a plain search
+// through it. Junk full of false capture patterns would cost a checksum each, so after a
+// budget of checked bytes the search gives up (-1) and the caller scans forward instead.
+long long EndOfLastPageFromTheBack(std::FILE* file) {
+    constexpr long long kMaxPage = 27 + 255 + 255 * 255;
+    constexpr long long kCheckBudget = 4LL * 1024 * 1024;
+    constexpr long long kWindow = 1024 * 1024;
+    if (fseeko(file, 0, SEEK_END) != 0) return -1;
+    const long long size = ftello(file);
+    if (size < 0) return -1;
+    std::vector<unsigned char> window;
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    long long checked = 0, found = 0;
+    // Each window holds kWindow bytes to search and one largest page after them.
+    for (long long to = size; to > 0 && found == 0 && checked >= 0;) {
+        const long long from = to > kWindow ? to - kWindow : 0;
+        const long long until = std::min(size, to + kMaxPage);
+        window.resize(static_cast<size_t>(until - from));
+        if (fseeko(file, from, SEEK_SET) != 0 ||
+            std::fread(window.data(), 1, window.size(), file) != window.size()) {
+            checked = -1;
+            break;
+        }
+        for (size_t left = static_cast<size_t>(to - from); left > 0;) {
+            const void* o = memrchr(window.data(), 'O', left);
+            if (o == nullptr) break;
+            const size_t i =
+                static_cast<size_t>(static_cast<const unsigned char*>(o) - window.data());
+            left = i;
+            if (window.size() - i < 4 || std::memcmp(&window[i], "OggS", 4) != 0) continue;
+            const size_t span = std::min<size_t>(window.size() - i, kMaxPage);
+            if (const long length = WholePageAt(sync, &window[i], span); length > 0) {
+                found = from + static_cast<long long>(i) + length;
+                break;
+            }
+            checked += static_cast<long long>(span);
+            if (checked > kCheckBudget) {
+                checked = -1;
+                break;
+            }
+        }
+        to = from;
+    }
+    ogg_sync_clear(&sync);
+    return checked < 0 ? -1 : found;
+}
+
+// Where the data that vorbisfile sees ends, with the file left at its start; 0 when the file
+// holds no whole page.
+long long EndOfLastPage(std::FILE* file) {
+    long long end = EndOfLastPageFromTheBack(file);
+    if (end < 0) end = EndOfLastPageScanningForward(file);
     return fseeko(file, 0, SEEK_SET) == 0 ? end : 0;
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -60,11 +62,13 @@ public:
     IDirectSoundBuffer* buffer = nullptr;
 
 private:
-    // A whole sound is decoded on a worker, from the start, ahead of the play cursor; starting
-    // it waits only for its first stretch.
+    // A whole sound's first second is decoded by the load, the rest on a worker ahead of the
+    // play cursor; starting it (or going on from a later place) waits only for its stretch.
     bool StartDecoding();
-    void Decode();
+    // Fills the buffer on from what is decoded up to `until`; false when it cannot be written.
+    bool DecodeUntil(u32 until);
     void WaitForDecoding(u32 bytes);
+    void PublishDecoded(u32 bytes);
     void StopDecoding();
     // The same file loaded again into the slot that holds it is not decoded again.
     bool SameFileLoaded(const char* file) const;
@@ -73,6 +77,12 @@ private:
     std::thread decoder;
     std::atomic<u32> decodedBytes{0};
     std::atomic<bool> decodeCancelled{false};
+    // Where the reader goes on, and whether its data has run out: the loading thread's, then
+    // the worker's, never both at once.
+    long decodePosition = CTIAudioFile::kFromStart;
+    bool dataEnded = false;
+    std::mutex decodeLock;  // only for waiting on decodeProgress
+    std::condition_variable decodeProgress;
     std::string loadedFile;  // identity of the whole sound in the buffer; empty: none
 
     u32 AverageBytesPerSecond() const;

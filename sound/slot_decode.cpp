@@ -1,9 +1,8 @@
-// Whole sounds decoded on a worker thread: loading returns once the file is open and its
-// buffer made, the worker fills the buffer from the start in pieces, and starting to play
-// waits only until the first second is there. Decoding runs hundreds of times faster than
-// playing, so the play cursor never catches up.
+// Whole sounds decoded on a worker thread: loading decodes the first second itself and
+// returns, the worker fills the rest of the buffer in pieces, and starting to play (or going
+// on from a later place) waits only until the second from there on is there. Decoding runs
+// hundreds of times faster than playing, so the play cursor never catches up.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +11,8 @@
 
 namespace {
 
-constexpr u32 kPieceBytes = 64 * 1024;
+// Small enough that a waiter for a stretch wakes close to when it is there.
+constexpr u32 kPieceBytes = 16 * 1024;
 
 }  // namespace
 
@@ -25,50 +25,64 @@ bool CSoundSlot::StartDecoding() {
     buffer->Unlock(part1, bytes1, part2, 0);
     decodedBytes = 0;
     decodeCancelled = false;
-    // What playing would wait for anyway (a sound effect) is decoded here, without a thread.
-    if (bufferBytes <= AverageBytesPerSecond()) {
-        Decode();
+    decodePosition = CTIAudioFile::kFromStart;
+    dataEnded = false;
+    // What playing waits for (a sound effect whole, a song's first second) is decoded here: a
+    // worker would first have to be given a processor, and on a busy machine the caller would
+    // wait for that as well.
+    if (!DecodeUntil(std::min(bufferBytes, AverageBytesPerSecond())) ||
+        decodedBytes.load(std::memory_order_relaxed) >= bufferBytes) {
+        PublishDecoded(bufferBytes);
         return true;
     }
-    decoder = std::thread([this] { Decode(); });
+    decoder = std::thread([this] {
+        DecodeUntil(bufferBytes);
+        // However it ended, nobody waits for more.
+        PublishDecoded(bufferBytes);
+    });
     return true;
 }
 
-void CSoundSlot::Decode() {
+bool CSoundSlot::DecodeUntil(u32 until) {
     const WAVEFORMATEX* format = reader->GetFormat();
     const int silence = format != nullptr && format->wBitsPerSample == 8 ? 0x80 : 0x00;
-    long position = CTIAudioFile::kFromStart;
-    bool ended = false;
-    for (u32 done = 0; done < bufferBytes && !decodeCancelled;) {
-        const u32 piece = std::min(kPieceBytes, bufferBytes - done);
+    for (u32 done = decodedBytes.load(std::memory_order_relaxed);
+         done < until && !decodeCancelled;) {
+        const u32 piece = std::min(kPieceBytes, until - done);
         LPVOID part1 = nullptr, part2 = nullptr;
         DWORD bytes1 = 0, bytes2 = 0;
         // Each piece is locked on its own: the lock orders the writes before the mixer's
         // later reads of them.
-        if (FAILED(buffer->Lock(done, piece, &part1, &bytes1, &part2, &bytes2, 0))) {
-            ended = true;
-            break;
-        }
+        if (FAILED(buffer->Lock(done, piece, &part1, &bytes1, &part2, &bytes2, 0))) return false;
         auto* to = static_cast<unsigned char*>(part1);
-        unsigned long got = ended ? 0 : ReadInto(position, to, bytes1);
-        position = CTIAudioFile::kContinue;
+        unsigned long got = dataEnded ? 0 : ReadInto(decodePosition, to, bytes1);
+        decodePosition = CTIAudioFile::kContinue;
         if (got < bytes1) {
             // A file shorter than it said: the rest is silence.
             std::memset(to + got, silence, bytes1 - got);
-            ended = true;
+            dataEnded = true;
         }
         buffer->Unlock(part1, bytes1, part2, 0);
         done += bytes1;
-        decodedBytes.store(done, std::memory_order_release);
+        PublishDecoded(done);
     }
-    // However it ended, nobody waits for more.
-    decodedBytes.store(bufferBytes, std::memory_order_release);
+    return true;
+}
+
+void CSoundSlot::PublishDecoded(u32 bytes) {
+    decodedBytes.store(bytes, std::memory_order_release);
+    // Taking the lock between the store and the notice means a waiter either sees the new
+    // count or is already waiting when the notice comes.
+    { std::lock_guard guard(decodeLock); }
+    decodeProgress.notify_all();
 }
 
 void CSoundSlot::WaitForDecoding(u32 bytes) {
     if (!decoder.joinable()) return;
     const u32 wanted = std::min(bytes, bufferBytes);
-    while (decodedBytes.load(std::memory_order_acquire) < wanted) usleep(200);
+    std::unique_lock lock(decodeLock);
+    decodeProgress.wait(lock,
+                        [&] { return decodedBytes.load(std::memory_order_acquire) >= wanted; });
 }
 
 void CSoundSlot::StopDecoding() {

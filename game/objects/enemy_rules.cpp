@@ -5,7 +5,6 @@
 #include "game/hooks.h"
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
-#include "game/objects/final_boss.h"
 #include "game/state.h"
 
 namespace {
@@ -26,9 +25,17 @@ bool EnemyOriginInWindow(const CObject* o) {
     return dx >= -64 && dx <= 384 && dy >= -64 && dy <= 304;
 }
 
+void MarkMinion(CObject* o) {
+    o->stunTimer = 1;
+}
+
+bool IsMinion(const CObject* o) {
+    return o->stunTimer != 0;
+}
+
 bool ApplyRespawnRule(CObject* o, bool faceLeft) {
     if (!EnemyOffScreen(o) || EnemyOriginInWindow(o)) return false;
-    if (IsFinalBossMinion(o)) {
+    if (IsMinion(o)) {
         FreeObject(o);
         return true;
     }
@@ -56,7 +63,7 @@ void UpdateDyingFall(CObject* o, std::uint16_t dormantState) {
     MoveBySpeed(o->nextY, o->vy);
     AddFallSpeed(o->vy, kDyingGravity);
     if (!EnemyOffScreen(o)) return;
-    if (IsFinalBossMinion(o)) {
+    if (IsMinion(o)) {
         FreeObject(o);  // a minion has no home to wait at
         return;
     }

@@ -15,9 +15,15 @@ bool EnemyOffScreen(const CObject* enemy);
 // The record's home lies on the screen or within 64 pixels of it.
 bool EnemyOriginInWindow(const CObject* enemy);
 
+// A minion (called in by the final boss) has no home of its own: the rules below free it
+// where they would send another enemy home. Its spawner marks it; the mark lives in a work
+// word that only the player uses, so a snapshot of the record keeps it.
+void MarkMinion(CObject* enemy);
+bool IsMinion(const CObject* enemy);
+
 // Run first in every frame: when the record is off screen and its home is out of the window it
 // is put back at its home in state 0 (facing left unless told otherwise). True when it was put
-// back; the update then does nothing more this frame. A final boss's minion is freed instead.
+// back; the update then does nothing more this frame. A minion is freed instead.
 bool ApplyRespawnRule(CObject* enemy, bool faceLeft = true);
 
 // After a weapon hit: at no hit points left the enemy stops, leaps up, turns harmless and goes
@@ -26,7 +32,7 @@ bool ApplyDeathRule(CObject* enemy, std::uint16_t dyingState);
 // The strike of a player weapon by the guard, then the death rule. True when it died.
 bool TakeWeaponHit(CObject* enemy, std::uint16_t guard, std::uint16_t dyingState);
 // The dying body falls through the map; once off screen it starts over at its home, dormant
-// while the home is still in the window. A final boss's minion is freed instead.
+// while the home is still in the window. A minion is freed instead.
 void UpdateDyingFall(CObject* enemy, std::uint16_t dormantState);
 
 // The fastest fall: below one cell a frame, so the feet probe never skips a cell of rock.

@@ -218,18 +218,18 @@ void DropCaltrop(CObject* b) {
     caltrop->vy = kCaltropRise;
 }
 
-// Marked with the boss as second link, so the common enemy rules free it instead of sending it
-// home: under the held arena camera it would otherwise linger in the pool for good.
-CObject* SpawnMinion(CObject* b, std::uint32_t x, std::uint16_t kind) {
+// Marked, so the common enemy rules free it instead of sending it home: under the held arena
+// camera it would otherwise linger in the pool for good.
+CObject* SpawnMinion(std::uint32_t x, std::uint16_t kind) {
     CObject* minion = SpawnObject(x, g_CameraY + kMinionFloor, kind);
-    if (minion != nullptr) minion->link2 = b;
+    if (minion != nullptr) MarkMinion(minion);
     return minion;
 }
 
 void SummonMinions(CObject* b) {
     const std::uint16_t kind = kMinionKinds[g_Random.Next() % 3];
-    b->link2 = SpawnMinion(b, g_CameraX + kMinionRightEdge, kind);
-    b->link2 = SpawnMinion(b, g_CameraX - kMinionLeftEdge, kind);
+    b->link2 = SpawnMinion(g_CameraX + kMinionRightEdge, kind);
+    b->link2 = SpawnMinion(g_CameraX - kMinionLeftEdge, kind);
     if (CObject* left = b->link2) {
         // Its own set-up first, then it is turned to come in from the left.
         left->update(left);
@@ -322,11 +322,6 @@ void PrepareSprite(CObject* o, std::uint16_t width, std::uint16_t height) {
 }
 
 }  // namespace final_boss
-
-bool IsFinalBossMinion(const CObject* o) {
-    const CObject* boss = LiveRecord(o->link2);
-    return boss != nullptr && boss->kind == KIND_FINAL_BOSS;
-}
 
 void InitFinalBoss(CObject* b) {
     b->update = UpdateFinalBoss;

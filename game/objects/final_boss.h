@@ -17,6 +17,3 @@ void DrawFinalBossDefeated(CObject* boss);
 
 void UpdateDroppedPiece(CObject* piece);
 void DrawDroppedPiece(CObject* piece);
-
-// A minion the final boss called in: it has no home of its own to go back to.
-bool IsFinalBossMinion(const CObject* enemy);

@@ -226,6 +226,30 @@ void BounceAtEndStop(CObject* o) {
     o->nextY = Add(o->y, o->vy);
 }
 
+bool IsCorner(std::uint16_t tile) {
+    return tile >= RAIL_CORNER_RIGHT_DOWN && tile <= RAIL_CORNER_LEFT_UP;
+}
+
+// Straight from one corner into the next the platform still carries the step it kept from
+// the first, and the second corner's tests, taken in their order, would read that step as
+// the way in and turn it back off the rail. It leaves the first corner as it would onto a
+// straight rail through the side it crosses: that side's step is taken back and the kept step
+// dropped, so the next corner sees only the way it was entered.
+bool CrossCornerToCorner(CObject* o) {
+    if (!IsCorner(o->param0) || !IsCorner(o->param1)) return false;
+    const bool acrossColumns = Px(o->x) >> 5 != Px(o->nextX) >> 5;
+    const bool acrossRows = (Px(o->y) - kProbeRise) >> 5 != (Px(o->nextY) - kProbeRise) >> 5;
+    if (acrossColumns == acrossRows) return false;
+    if (acrossRows) {
+        o->nextX = Add(o->nextX, -o->vx);
+        o->vx = 0;
+    } else {
+        o->nextY = Add(o->nextY, -o->vy);
+        o->vy = 0;
+    }
+    return true;
+}
+
 void RunOnRail(CObject* o) {
     const bool reverse = EntersReverseMark(o, ProbeTile(o->x, o->y));
     if (o->param0 == RAIL_VERTICAL || o->param0 == RAIL_END_VERTICAL) o->vx = 0;
@@ -240,7 +264,8 @@ void RunOnRail(CObject* o) {
     Step(o);
     BounceAtEndStop(o);
     o->param1 = ProbeTile(o->nextX, o->nextY);
-    SnapToRail(o, AsStraightRail(o->param0), AsStraightRail(o->param1));
+    if (!CrossCornerToCorner(o))
+        SnapToRail(o, AsStraightRail(o->param0), AsStraightRail(o->param1));
     // Off the end piece it started on: from now on its stop counts.
     if (o->param2 != 0 && (Px(o->x) >> 5 != Px(o->nextX) >> 5 ||
                            (Px(o->y) - kProbeRise) >> 5 != (Px(o->nextY) - kProbeRise) >> 5))

@@ -146,6 +146,26 @@ TEST_F(BossPatternTest, AimedThrowsFollowTheAngleAsAnUnsignedByteWithArithmeticS
     }
 }
 
+// Up and to the left (63 across, 60 up: angle 160, where both sines are -181) the shift
+// rounds -452.5 down, as it does for every negative speed.
+TEST_F(BossPatternTest, AnAimedThrowUpAndToTheLeftRoundsBothSpeedsDown) {
+    StandPlayer(kPlayerX);
+    CObject* boss = WakeBoss(KIND_BOSS_STAGE1, kBossX);
+    ASSERT_NE(boss, nullptr);
+    frame = 0;
+    shots.clear();
+    while (shots.size() < 2 && frame < 200) {
+        // Held there, in the air, until the boss aims.
+        player->x = player->nextX = boss->x - 63 * 256;
+        player->y = player->nextY = boss->y - 60 * 256;
+        player->vy = 0;
+        Step();
+    }
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(shots[1].vx, -453);
+    EXPECT_EQ(shots[1].vy, -453);
+}
+
 TEST_F(BossPatternTest, TheRandomJumperDrawsOnlyOnTheGroundAtCycleFrames30And45) {
     int jumps = 0, forwardThrows = 0;
     for (std::uint32_t seed : {1u, 7u, 42u, 1234u}) {

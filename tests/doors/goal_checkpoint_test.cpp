@@ -74,6 +74,11 @@ TEST_F(GoalTest, ARetryStartsAtTheCheckpointUntilTheNextStage) {
     LoseLife();
     EXPECT_EQ(PlayerX(), static_cast<std::int32_t>(ColX(30))) << "at the target door";
     EXPECT_EQ(PlayerY(), static_cast<std::int32_t>(RowY(7)));
+    // And still there once the fade is over and play goes on.
+    EXPECT_GT(FramesUntilFadeEnds(), 0);
+    Frames(5);
+    EXPECT_EQ(PlayerX(), static_cast<std::int32_t>(ColX(30))) << "after the fade";
+    EXPECT_EQ(PlayerY(), static_cast<std::int32_t>(RowY(7)));
     EXPECT_TRUE(IsLifeBoxOpened(&box));
     EXPECT_TRUE(IsContainerBoxOpened(&box));
 

@@ -1,5 +1,8 @@
 // Rail platforms on short rail layouts: they wait for a rider, follow the rails, turn at the
 // corners, bounce at end stops and reverse marks, and stay on their rail over long runs.
+#include <algorithm>
+#include <cstdlib>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -49,6 +52,15 @@ const Layout kLayouts[] = {
      0,
      0},
     {"from a left end round a corner up to a top end", {{0, 0, EV}, {0, 0, V}, {EH, H, LU}}, 0, 2},
+    {"a tight U: two corners side by side between two ends", {{EV, EV}, {RU, LU}}, 0, 0},
+    {"a tight upside-down U", {{RD, LD}, {EV, EV}}, 0, 1},
+    {"a tight U open to the left", {{EH, LD}, {EH, LU}}, 0, 0},
+    {"a tight U open to the right", {{RD, EH}, {RU, EH}}, 1, 1},
+    {"a loop of four corners side by side", {{RD, LD}, {RU, LU}}, 0, 0},
+    {"two corners side by side in a longer rail",
+     {{EV, 0, 0, 0}, {V, 0, 0, 0}, {RU, LD, 0, 0}, {0, RU, H, EH}},
+     0,
+     0},
 };
 
 bool IsRailMark(std::uint16_t tile) {
@@ -92,20 +104,19 @@ protected:
     static std::int32_t ProbeY(const CObject* o) {
         return static_cast<std::int32_t>(o->y >> 8) - 8;
     }
-};
-
-TEST_F(RailTest, EveryShapeKeepsItsPlatformOnTheRailOver20000Frames) {
-    for (const Layout& layout : kLayouts) {
-        SCOPED_TRACE(layout.what);
+    // Starts a platform at the layout's start and rides it for `frames`: it must stay on the
+    // rail, on the line of each straight piece, never stop, and travel every piece.
+    void Ride(const Layout& layout, int frames) {
         gamecore::ResetGameGlobals();
         FixCamera(0, 0);
         Draw(layout);
         CObject* platform =
             PlaceRidden(KIND_RAIL_PLATFORM_M, kLeft + layout.startCol, kTop + layout.startRow);
         Start(platform);
+        if (HasFatalFailure()) return;
         std::set<std::pair<std::int32_t, std::int32_t>> visited;
         int offRail = 0, offLine = 0, stopped = 0;
-        for (int frame = 0; frame < 20000; ++frame) {
+        for (int frame = 0; frame < frames; ++frame) {
             UpdateObjects();
             CommitObjects();
             const std::int32_t x = Px(platform->x), probeY = ProbeY(platform);
@@ -135,6 +146,88 @@ TEST_F(RailTest, EveryShapeKeepsItsPlatformOnTheRailOver20000Frames) {
             for (std::uint16_t tile : row) cells += tile != 0 ? 1 : 0;
         EXPECT_EQ(visited.size(), cells) << "every piece of the rail is travelled";
     }
+};
+
+TEST_F(RailTest, EveryShapeKeepsItsPlatformOnTheRailOver20000Frames) {
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(layout.what);
+        Ride(layout, 20000);
+    }
+}
+
+// Random rail paths between two end pieces, corners side by side among them: a walk over
+// free cells that never meets or runs beside itself, each cell's piece joining the cells
+// before and after.
+TEST_F(RailTest, RandomRailPathsKeepTheirPlatformOnTheRail) {
+    constexpr int kPaths = 300, kFrames = 3000;
+    constexpr std::int32_t kCols = 7, kRows = 6;  // in view, where the rider can land
+    std::mt19937 random(27);
+    int withNeighbouringCorners = 0;
+    for (int n = 0; n < kPaths; ++n) {
+        std::vector<std::pair<std::int32_t, std::int32_t>> path{
+            {static_cast<std::int32_t>(random() % kCols),
+             static_cast<std::int32_t>(random() % kRows)}};
+        const std::size_t length = 2 + random() % 20;
+        // A path never runs beside itself: each piece meets only the pieces it joins.
+        auto touchesEarlierCell = [&path](const std::pair<std::int32_t, std::int32_t>& cell) {
+            for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+                const std::int32_t d =
+                    std::abs(path[i].first - cell.first) + std::abs(path[i].second - cell.second);
+                if (d <= 1) return true;
+            }
+            return std::find(path.begin(), path.end(), cell) != path.end();
+        };
+        while (path.size() < length) {
+            std::vector<std::pair<std::int32_t, std::int32_t>> free;
+            const auto [c, r] = path.back();
+            for (const auto& [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const std::pair<std::int32_t, std::int32_t> next{c + dc, r + dr};
+                if (next.first < 0 || next.second < 0 || next.first >= kCols ||
+                    next.second >= kRows || touchesEarlierCell(next))
+                    continue;
+                free.push_back(next);
+            }
+            if (free.empty()) break;
+            path.push_back(free[random() % free.size()]);
+        }
+        if (path.size() < 2) continue;
+        Layout layout{
+            "random path",
+            std::vector<std::vector<std::uint16_t>>(kRows, std::vector<std::uint16_t>(kCols, 0)),
+            static_cast<std::uint32_t>(path[0].first), static_cast<std::uint32_t>(path[0].second)};
+        bool cornerBeforeCorner = false;
+        bool lastWasCorner = false;
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            const auto [c, r] = path[i];
+            bool right = false, left = false, down = false, up = false;
+            for (std::size_t j : {i - 1, i + 1}) {
+                if (j >= path.size()) continue;  // i - 1 wraps round at the first cell
+                right |= path[j].first > c;
+                left |= path[j].first < c;
+                down |= path[j].second > r;
+                up |= path[j].second < r;
+            }
+            std::uint16_t tile = 0;
+            if (i == 0 || i + 1 == path.size()) {
+                tile = (left || right) ? EH : EV;
+            } else if (left && right) {
+                tile = H;
+            } else if (up && down) {
+                tile = V;
+            } else {
+                tile = right ? (down ? RD : RU) : (down ? LD : LU);
+            }
+            const bool corner = tile >= RD && tile <= LU;
+            cornerBeforeCorner |= corner && lastWasCorner;
+            lastWasCorner = corner;
+            layout.rows[r][c] = tile;
+        }
+        withNeighbouringCorners += cornerBeforeCorner ? 1 : 0;
+        SCOPED_TRACE(testing::Message() << "path " << n << " of " << path.size() << " cells");
+        Ride(layout, kFrames);
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(withNeighbouringCorners, kPaths / 2) << "the paths hold corners side by side";
 }
 
 TEST_F(RailTest, StartsByTheTileUnderItAndRunsOnWithoutTheRider) {

@@ -1,5 +1,7 @@
 // The texture loader on its own: every bitmap layout, PNG and JPEG, placement, keying,
 // cropping, and the results of bad files.
+#include <algorithm>
+
 #include "bmp_writer.h"
 #include "drawing_fixture.h"
 #include "framework/d3d.h"
@@ -116,6 +118,36 @@ TEST_F(ImageLoaderTest, TheImageIsCroppedToASmallerTextureAndTheKeyIsTransparent
     EXPECT_EQ(Texel(15, 7), Distinct(15, 7));
     EXPECT_EQ(Texel(3, 2), 0u);
     EXPECT_GT(texture->GetLevelCount(), 1u);  // the full mipmap chain
+}
+
+TEST_F(ImageLoaderTest, LowerLevelsAverageTheImageAsLoadedEvenWhenWrittenAfter) {
+    ASSERT_EQ(Load(Bmp24(8, 8, Pattern), 8, 8), D3D_OK);
+    std::uint32_t loaded[64];
+    for (int i = 0; i < 64; ++i) loaded[i] = Texel(i % 8, i / 8);
+    // The first level written over before any lower level has been looked at.
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    std::fill_n(static_cast<std::uint32_t*>(locked.pBits), 64, 0xFFFFFFFFu);
+    texture->UnlockRect(0);
+
+    ASSERT_EQ(texture->GetLevelCount(), 4u);
+    ASSERT_EQ(texture->LockRect(1, &locked, nullptr, 0), D3D_OK);
+    const auto* level1 = static_cast<const std::uint32_t*>(locked.pBits);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const std::uint32_t four[4] = {loaded[2 * y * 8 + 2 * x], loaded[2 * y * 8 + 2 * x + 1],
+                                           loaded[(2 * y + 1) * 8 + 2 * x],
+                                           loaded[(2 * y + 1) * 8 + 2 * x + 1]};
+            std::uint32_t expected = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                std::uint32_t sum = 2;
+                for (std::uint32_t t : four) sum += (t >> shift) & 0xFF;
+                expected |= (sum / 4) << shift;
+            }
+            EXPECT_EQ(level1[y * (locked.Pitch / 4) + x], expected) << x << "," << y;
+        }
+    }
+    texture->UnlockRect(1);
 }
 
 TEST_F(ImageLoaderTest, BadFilesFailWithInvalidData) {

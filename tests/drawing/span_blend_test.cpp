@@ -1,8 +1,10 @@
 // Alpha and additive blending of runs whose alpha changes from pixel to pixel (inside every
 // group of four the blend works on at once) and whose width and start are not multiples of
-// four, with and without a tinting vertex colour: each pixel blended on its own.
+// four, with and without a tinting vertex colour, read forwards and mirrored: each pixel
+// blended on its own.
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "drawing_fixture.h"
 #include "framework/d3d.h"
@@ -53,8 +55,9 @@ protected:
         DrawingTest::TearDown();
     }
 
-    // One row of `width` texels from `first`, 1:1 at (left, 10).
-    Frame DrawRun(int left, int first, int width, DWORD destBlend, std::uint32_t tint) {
+    // One row of `width` texels from `first`, 1:1 at (left, 10), mirrored or not.
+    Frame DrawRun(int left, int first, int width, DWORD destBlend, std::uint32_t tint,
+                  bool mirrored) {
         return Draw(
             [&] {
                 IDirect3DDevice9* device = CXD3D::g_pDevice;
@@ -65,8 +68,9 @@ protected:
                 device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
                 device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
                 device->SetRenderState(D3DRS_DESTBLEND, destBlend);
-                const float u0 = static_cast<float>(first) / kTextureWidth;
-                const float u1 = static_cast<float>(first + width) / kTextureWidth;
+                float u0 = static_cast<float>(first) / kTextureWidth;
+                float u1 = static_cast<float>(first + width) / kTextureWidth;
+                if (mirrored) std::swap(u0, u1);
                 const float l = static_cast<float>(left) - 0.5f, r = l + static_cast<float>(width);
                 const SpriteVertex quad[4] = {{l, 9.5f, 0.5f, 1, tint, u0, 0},
                                               {r, 9.5f, 0.5f, 1, tint, u1, 0},
@@ -97,33 +101,38 @@ TEST_F(SpanBlendTest, EveryPixelOfARunIsBlendedWithItsOwnAlpha) {
                           {D3DBLEND_ONE, 0x80FFFFFF}};
     for (const Case& c : cases)
         for (int width : {1, 2, 3, 4, 5, 7, 8, 13, 37})
-            for (int left : {0, 1, 2, 3, 6}) {
-                const int first = (left * 5) % 8;
-                SCOPED_TRACE(::testing::Message()
-                             << "blend " << c.destBlend << " tint " << std::hex << c.tint
-                             << std::dec << " width " << width << " left " << left);
-                Frame frame = DrawRun(left, first, width, c.destBlend, c.tint);
-                // Each product rounds once; a tint adds one rounding more.
-                const double slack = c.tint == 0xFFFFFFFF ? 1.0 : 2.0;
-                for (int x = 0; x < 48; ++x) {
-                    const std::uint32_t got = frame.At(x, 10);
-                    if (x < left || x >= left + width) {
-                        ASSERT_EQ(got, kBackground) << "outside the run at " << x;
-                        continue;
-                    }
-                    const std::uint32_t texel = Texel(first + x - left);
-                    const double alpha = Channel(texel, 24) * Channel(c.tint, 24) / 255.0 / 255.0;
-                    for (int shift = 0; shift < 24; shift += 8) {
-                        const double s = Channel(texel, shift) * Channel(c.tint, shift) / 255.0;
-                        const double d = Channel(kBackground, shift);
-                        double want = c.destBlend == D3DBLEND_ONE ? s * alpha + d
-                                                                  : s * alpha + d * (1 - alpha);
-                        if (want > 255) want = 255;
-                        ASSERT_NEAR(Channel(got, shift), want, slack)
-                            << "pixel " << x << " channel " << shift << " got " << std::hex << got;
+            for (int left : {0, 1, 2, 3, 6})
+                for (bool mirrored : {false, true}) {
+                    const int first = (left * 5) % 8;
+                    SCOPED_TRACE(::testing::Message()
+                                 << "blend " << c.destBlend << " tint " << std::hex << c.tint
+                                 << std::dec << " width " << width << " left " << left
+                                 << (mirrored ? " mirrored" : ""));
+                    Frame frame = DrawRun(left, first, width, c.destBlend, c.tint, mirrored);
+                    // Each product rounds once; a tint adds one rounding more.
+                    const double slack = c.tint == 0xFFFFFFFF ? 1.0 : 2.0;
+                    for (int x = 0; x < 48; ++x) {
+                        const std::uint32_t got = frame.At(x, 10);
+                        if (x < left || x >= left + width) {
+                            ASSERT_EQ(got, kBackground) << "outside the run at " << x;
+                            continue;
+                        }
+                        const int column = mirrored ? width - 1 - (x - left) : x - left;
+                        const std::uint32_t texel = Texel(first + column);
+                        const double alpha =
+                            Channel(texel, 24) * Channel(c.tint, 24) / 255.0 / 255.0;
+                        for (int shift = 0; shift < 24; shift += 8) {
+                            const double s = Channel(texel, shift) * Channel(c.tint, shift) / 255.0;
+                            const double d = Channel(kBackground, shift);
+                            double want = c.destBlend == D3DBLEND_ONE ? s * alpha + d
+                                                                      : s * alpha + d * (1 - alpha);
+                            if (want > 255) want = 255;
+                            ASSERT_NEAR(Channel(got, shift), want, slack)
+                                << "pixel " << x << " channel " << shift << " got " << std::hex
+                                << got;
+                        }
                     }
                 }
-            }
 }
 
 }  // namespace

@@ -33,8 +33,9 @@ constexpr int kStrikeEvery = 12;
 constexpr int kLastFrame = 16000;
 constexpr int kClosingWait = 200;
 
-constexpr const char* kPictures[] = {"phase1.ppm", "phase2.ppm", "figure.ppm", "allclear.ppm",
-                                     "parade.ppm", "heroes.ppm", "staff.ppm",  "closing.ppm"};
+constexpr const char* kPictures[] = {"phase1.ppm", "phase2.ppm", "figure.ppm",  "allclear.ppm",
+                                     "parade.ppm", "flyer.ppm",  "shooter.ppm", "diver.ppm",
+                                     "hopper.ppm", "heroes.ppm", "staff.ppm",   "closing.ppm"};
 
 // Frames at which the child saw each step, and what the records held at the end.
 struct Seen {
@@ -134,6 +135,12 @@ TEST_F(EndingProgramTest, BeatingTheFinalBossLeadsThroughTheEndingBackToTheTitle
                 if (g_GameState == GAME_ENDING && director != nullptr) {
                     if (seen.ending < 0) seen.ending = frame;
                     Keep("parade.ppm", director->timer == 600);
+                    // The flyer at the top of its swing, and the three members sent below
+                    // the director's feet.
+                    Keep("flyer.ppm", director->timer == 1036);
+                    Keep("shooter.ppm", director->timer == 4700);
+                    Keep("diver.ppm", director->timer == 5250);
+                    Keep("hopper.ppm", director->timer == 5800);
                     Keep("heroes.ppm", director->timer == 7100);
                     Keep("staff.ppm", director->timer == 8600);
                     if (director->param1 == 24 && seen.closing < 0) seen.closing = frame;

@@ -1,11 +1,15 @@
 // Stage 11 run through the program's own frame on the headless host, from its first frame to
 // the return to the title: the cast parade, every text page read back off the picture at its
 // frames, the skip, the records, a full pool and a long wait on the closing page.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "font_sheet.h"
 #include "framework/app.h"
+#include "game/collision.h"
 #include "game/input.h"
 #include "game/kind_table.h"
 #include "game/object_kinds.h"
@@ -131,10 +135,72 @@ TEST_F(EndingTest, TheStageHoldsThePlayerTheErasersAndTheDirectorInAHeldView) {
     EXPECT_EQ(player->update, UpdateNone);  // inert and invisible
     Frames(2);
     EXPECT_EQ(g_CameraX, 256u);  // the view shows map x 256 to 575
-    EXPECT_EQ(g_CameraY, 175u);
+    EXPECT_EQ(g_CameraY, 207u);
     Frames(100);
     EXPECT_EQ(g_CameraX, 256u);
-    EXPECT_EQ(g_CameraY, 175u);
+    EXPECT_EQ(g_CameraY, 207u);
+}
+
+// Each member, from a little after it is sent until most of its page has shown, is still its
+// own live record, unbeaten, with its middle on the screen and outside solid ground.
+TEST_F(EndingTest, EveryMemberWalksInTheOpenOnScreenThroughItsPage) {
+    constexpr int kEnterFrames = 30, kWatchedFrames = 240;
+    struct Member {
+        const CObject* record;
+        std::uint16_t kind;
+        int age = 0;
+        int shown = 0;
+        std::string lastSeen;
+    };
+    auto isParadeKind = [](std::uint16_t kind) {
+        return kind == KIND_PARADE_HERO || kind == KIND_PARADE_BOSS_FACE ||
+               std::find(std::begin(kParadeKinds), std::end(kParadeKinds), kind) !=
+                   std::end(kParadeKinds);
+    };
+    // A member in the open and in view: its middle on the screen, its middle and the pixel
+    // above its feet outside solid cells. The second flyer, sent at the floor's line, swings
+    // 32 px either side of it without tile tests and so crosses in front of the floor.
+    auto inTheOpen = [](const CObject& o) {
+        const std::int64_t x = o.x >> 8, feet = (o.y >> 8) - 1;
+        const std::int64_t middle = (o.y >> 8) - o.hitHeight / 2;
+        const std::int64_t sx = x - g_CameraX, sy = middle - g_CameraY;
+        if (sx < 0 || sx >= SCREEN_WIDTH || sy < 0 || sy >= SCREEN_HEIGHT) return false;
+        if (o.kind == KIND_FLYER2) return true;
+        return !IsSolidTile(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(middle)) &&
+               !IsSolidTile(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(feet));
+    };
+    std::vector<Member> members;
+    std::uint16_t previous[OBJECT_COUNT] = {};
+    Start();
+    while (director->param1 < 16) {
+        Frame();
+        for (int i = 0; i < OBJECT_COUNT; ++i) {
+            const CObject& o = g_Objects[i];
+            if (isParadeKind(o.kind) && previous[i] != o.kind)
+                members.push_back({&o, o.kind, 0, 0, {}});
+            previous[i] = o.kind;
+        }
+        for (Member& m : members) {
+            ++m.age;
+            if (m.age <= kEnterFrames || m.age > kEnterFrames + kWatchedFrames) continue;
+            // A freed record is not the member any more, whatever its fields still say.
+            const CObject& o = *m.record;
+            if (o.kind == m.kind && o.hitClass == HIT_HARMFUL && inTheOpen(o)) {
+                ++m.shown;
+            } else if (m.lastSeen.empty()) {
+                m.lastSeen = "kind " + std::to_string(o.kind) + " at " + std::to_string(o.x >> 8) +
+                             ", " + std::to_string(o.y >> 8);
+            }
+        }
+    }
+    std::vector<std::uint16_t> expected(std::begin(kParadeKinds), std::end(kParadeKinds));
+    expected.insert(expected.end(), {KIND_PARADE_HERO, KIND_PARADE_HERO, KIND_PARADE_BOSS_FACE});
+    ASSERT_EQ(members.size(), expected.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "member " << i << ", kind " << members[i].kind);
+        EXPECT_EQ(members[i].kind, expected[i]);
+        EXPECT_EQ(members[i].shown, kWatchedFrames) << "first missed: " << members[i].lastSeen;
+    }
 }
 
 TEST_F(EndingTest, FromTheFirstFrameThroughTheCastAndStaffPagesBackToTheTitle) {
@@ -155,7 +221,8 @@ TEST_F(EndingTest, FromTheFirstFrameThroughTheCastAndStaffPagesBackToTheTitle) {
         const std::uint32_t startX = member->x >> 8;
         Frames(120);
         EXPECT_EQ(LineAt(48, g_CastNames[s - 1]), g_CastNames[s - 1]);
-        // Every member comes in from the right, the ink shooter too.
+        // Every member comes in from the right, the ink shooter too; read off the live record.
+        ASSERT_EQ(member->kind, kind);
         EXPECT_LT(member->x >> 8, startX);
     }
 

@@ -7,6 +7,7 @@
 #include "final_boss_fixture.h"
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
+#include "game/objects/enemy_rules.h"
 #include "game/objects/final_boss.h"
 #include "game/objects/player.h"
 #include "game/sound_ids.h"
@@ -139,7 +140,7 @@ TEST_F(FinalBossTest, AFightFromTheFirstFrameThroughBothPhasesToTheAllClear) {
     CObject* minions[2] = {};
     int found = 0;
     for (CObject& o : g_Objects) {
-        if (o.link2 != boss) continue;
+        if (o.kind == KIND_NONE || !IsMinion(&o)) continue;
         ++found;
         minions[o.originX == g_CameraX + 335 ? 0 : 1] = &o;
     }
@@ -237,7 +238,7 @@ TEST_F(FinalBossTest, BeatenMinionsAndMinionsSentHomeLeaveThePool) {
         ASSERT_NE(boss, nullptr);
         CObject* enemy = Place(c.kind, 200, kFloorY);
         ASSERT_NE(enemy, nullptr);
-        if (c.minion) enemy->link2 = boss;
+        if (c.minion) MarkMinion(enemy);
         Step();
         for (int i = 0; i < 4 && enemy->hitClass != HIT_NONE; ++i) {
             StrikeLying(enemy);
@@ -254,7 +255,7 @@ TEST_F(FinalBossTest, AMinionWhoseHomeLeftTheViewIsFreedRatherThanSentBack) {
     ASSERT_NE(boss, nullptr);
     CObject* minion = Place(KIND_SHIELD_PATROLLER, 200, kFloorY);
     ASSERT_NE(minion, nullptr);
-    minion->link2 = boss;
+    MarkMinion(minion);
     FixCamera(600, kArenaTop);  // its home and itself both far out of view
     Steps(3);
     EXPECT_EQ(minion->kind, KIND_NONE);

@@ -251,6 +251,52 @@ TEST_F(RulesTest, EveryFamilyDiesHarmlesslyWaitsDormantAndReturnsOnlyAfterItsHom
     }
 }
 
+// A minion has no home to go back to: where the rules send another enemy home they free a
+// marked one, with no final boss anywhere in the pool.
+TEST_F(RulesTest, AMarkedMinionIsFreedWhereAnUnmarkedEnemyIsSentHome) {
+    struct Case {
+        std::uint16_t kind;
+        std::uint16_t dying;
+    };
+    const Case cases[] = {
+        {KIND_SHIELD_PATROLLER, 3}, {KIND_HOPPER_CHASER, 2}, {KIND_WALK_THROWER, 2}};
+    for (const Case& c : cases) {
+        for (const bool minion : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.kind << (minion ? " minion" : " placed"));
+            gamecore::ResetGameGlobals();
+            g_GameState = GAME_PLAY;
+            g_PlayerMaxHp = 4;
+            map = gamecore::FixtureMap(kWidth, kHeight);
+            Start();
+            const auto place = [&] {
+                CObject* o = Spawn(c.kind, 200);
+                if (minion) MarkMinion(o);
+                FramesUntil([&] { return o->state == 1; }, 3);
+                return o;
+            };
+
+            // Beaten, its body falls off the screen.
+            CObject* beaten = place();
+            ASSERT_EQ(beaten->state, 1);
+            beaten->hp = 0;
+            ASSERT_TRUE(ApplyDeathRule(beaten, c.dying));
+            FramesUntil([&] { return beaten->state != c.dying; }, 200);
+            EXPECT_EQ(beaten->kind, minion ? 0 : c.kind);
+
+            // Left behind: off the screen with its home out of the window.
+            FreeObject(beaten);
+            CObject* away = place();
+            ASSERT_EQ(away->state, 1);
+            MoveCamera(200 + 65, kViewTop);
+            Frames(3);
+            EXPECT_EQ(away->kind, minion ? 0 : c.kind);
+            if (!minion) {
+                EXPECT_EQ(away->state, 0);  // sent home
+            }
+        }
+    }
+}
+
 TEST_F(RulesTest, AnEnemyBeyondTheMarginInitialisesOnlyWhenTheWindowReachesItsHome) {
     Start();
     CObject* o = Spawn(KIND_PATROLLER, 700);

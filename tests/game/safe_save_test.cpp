@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -97,10 +98,22 @@ protected:
     rlimit fileSizeLimit{};
 };
 
+// A lowered hard limit cannot be raised again, so the save runs in a child of its own.
 TEST_F(SafeSaveTest, AWriteCutShortKeepsTheOldFiles) {
-    LimitFileSize(4);
-    SaveSettings();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        LimitFileSize(4);
+        SaveSettings();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
     ExpectOldFilesOnly();
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_EQ(limit.rlim_max, fileSizeLimit.rlim_max) << "the next tests can still write";
 }
 
 TEST_F(SafeSaveTest, AFullDiskKeepsTheOldFiles) {

@@ -55,31 +55,4 @@ TEST_F(KindTableTest, AKindAbove209SpawnsInert) {
     }
 }
 
-// Every entry that is still an init stub: its first call replaces only the record's own
-// callback and neither moves nor draws it; the tables stay as they were.
-TEST_F(KindTableTest, InitStubsReplaceTheirOwnCallbackAndNeitherMoveNorDraw) {
-    for (unsigned kind = 1; kind < KIND_COUNT; ++kind) {
-        if (g_UpdateTable[kind] != UpdatePendingStub) continue;
-        SCOPED_TRACE(kind);
-        gamecore::ResetGameGlobals();
-        CObject* o = SpawnObject(100, 80, static_cast<std::uint16_t>(kind));
-        const CObject before = *o;
-        UpdateObjects();
-        CommitObjects();
-        EXPECT_EQ(o->x, before.x);
-        EXPECT_EQ(o->y, before.y);
-        EXPECT_EQ(o->nextX, before.nextX);
-        EXPECT_EQ(o->state, 0);
-        EXPECT_NE(o->update, g_UpdateTable[kind] == UpdateNone ? nullptr : g_UpdateTable[kind]);
-        DrawObjects();
-        EXPECT_EQ(o->spriteReady, 0);
-        EXPECT_EQ(o->animCounter, 0);
-        EXPECT_EQ(o->draw, DrawNone);
-        // A second record of the kind still starts with the table's entries.
-        CObject* other = SpawnObject(1, 1, static_cast<std::uint16_t>(kind));
-        EXPECT_EQ(other->update, g_UpdateTable[kind]);
-        EXPECT_EQ(other->draw, g_DrawTable[kind]);
-    }
-}
-
 }  // namespace

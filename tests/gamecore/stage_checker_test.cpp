@@ -291,8 +291,19 @@ void CheckErasers(const StageView& stage) {
     gamecore::ResetGameGlobals();
 }
 
-// The ending: the player, two erasers each at x 176 and 688, the director at (592, 320),
-// and barriers that hold the view on map x 256..575.
+// The camera's window snapped onto a player standing at a pixel position, both coordinates.
+std::pair<std::uint32_t, std::uint32_t> CameraFor(std::uint32_t x, std::uint32_t y) {
+    CameraXFor(x, y);
+    return {g_CameraX, g_CameraY};
+}
+
+// The first solid pixel row at or below y in column x; the map's height when there is none.
+std::int64_t GroundBelow(std::int64_t x, std::int64_t y, std::int64_t mapHeight) {
+    for (; y < mapHeight; ++y)
+        if (IsSolidTile(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y))) return y;
+    return mapHeight;
+}
+
 // A see-through tile shows what its picture was drawn on, so that backing (open air, water or
 // a back wall) must be next to it. A tile with none of its own backing round it is a hole in
 // the wall or water; at an edge between two backings either one will do.
@@ -315,7 +326,17 @@ void CheckBackings(const StageView& stage) {
         }
 }
 
+// The ending: the player, two erasers each at x 176 and 688, the director at (592, 320),
+// and barriers that hold the view on map x 256..575. The cast walks the floor under the
+// director from one eraser column to the other; the three members sent 64 px below its feet
+// cross open ground beneath that floor, the hopper on a lower ground so far down that its
+// biggest jump never reaches the floor (landing on it from below would lift it through), and
+// the view shows both.
 void CheckEndingLayout(const StageView& stage) {
+    constexpr std::int64_t kLeftEraser = 176, kRightEraser = 688, kDirectorX = 592,
+                           kDirectorY = 320, kBelow = 64, kFlyerAbove = 64, kSwing = 32,
+                           kFlyerHeight = 16, kBodyHeight = 24, kEraserHeight = 200,
+                           kBiggestHop = 67, kHopperLands = 30, kEraserReach = 20;
     std::vector<StageObjectEntry> erasers;
     const StageObjectEntry* player = nullptr;
     const StageObjectEntry* director = nullptr;
@@ -328,22 +349,55 @@ void CheckEndingLayout(const StageView& stage) {
     EXPECT_EQ(objects.size(), 6u);
     ASSERT_NE(player, nullptr);
     ASSERT_NE(director, nullptr);
-    EXPECT_EQ(director->col * 32 + 16, 592);
-    EXPECT_EQ(director->row * 32 + 32, 320);
+    EXPECT_EQ(director->col * 32 + 16, kDirectorX);
+    EXPECT_EQ(director->row * 32 + 32, kDirectorY);
     ASSERT_EQ(erasers.size(), 4u);
     int left = 0, right = 0;
     for (const StageObjectEntry& e : erasers) {
-        left += e.col * 32 + 16 == 176 ? 1 : 0;
-        right += e.col * 32 + 16 == 688 ? 1 : 0;
+        left += e.col * 32 + 16 == kLeftEraser ? 1 : 0;
+        right += e.col * 32 + 16 == kRightEraser ? 1 : 0;
     }
     EXPECT_EQ(left, 2);
     EXPECT_EQ(right, 2);
     stage.Install();
-    const std::uint32_t py = player->row * 32u + 32u;
-    EXPECT_EQ(CameraXFor(player->col * 32u + 16u, py), 256u);
-    // Wherever the player stood, the barriers would hold the same view.
-    for (std::uint32_t px : {20u, 200u, 400u, 592u, 900u, 4000u})
-        EXPECT_EQ(CameraXFor(px, py), 256u) << "player at x " << px;
+    const std::uint32_t px = player->col * 32u + 16u, py = player->row * 32u + 32u;
+    const auto [cx, cy] = CameraFor(px, py);
+    EXPECT_EQ(cx, 256u);
+    // Wherever the player stood, the barriers would hold the same view across.
+    for (std::uint32_t x : {20u, 200u, 400u, 592u, 900u, 4000u})
+        EXPECT_EQ(CameraXFor(x, py), 256u) << "player at x " << x;
+
+    // The floor runs under the cast from one eraser column to the other.
+    const std::int64_t mapHeight = stage.height() * 32;
+    for (std::int64_t x = kLeftEraser; x <= kRightEraser; ++x) {
+        ASSERT_EQ(GroundBelow(x, kDirectorY - kBodyHeight, mapHeight), kDirectorY)
+            << "no floor at x " << x;
+    }
+    // Beneath it, open ground where the low members go, down to a flat lower ground.
+    const std::int64_t floorBottom = (kDirectorY / 32 + 1) * 32;
+    const std::int64_t lower = GroundBelow(kDirectorX - kHopperLands, floorBottom, mapHeight);
+    for (std::int64_t x = kLeftEraser + kEraserReach; x <= kDirectorX - kHopperLands; ++x) {
+        ASSERT_EQ(GroundBelow(x, floorBottom, mapHeight), lower) << "at x " << x;
+    }
+    for (std::int64_t x = kLeftEraser; x <= kDirectorX; ++x) {
+        ASSERT_GE(GroundBelow(x, floorBottom, mapHeight), kDirectorY + kBelow) << "at x " << x;
+    }
+    EXPECT_GE(lower - kBiggestHop, floorBottom) << "the hopper's jump reaches the floor";
+    // The view shows the cast on the floor and the members on the lower ground.
+    EXPECT_LE(static_cast<std::int64_t>(cy), kDirectorY - kBodyHeight);
+    EXPECT_LT(lower - kBodyHeight / 2, static_cast<std::int64_t>(cy) + SCREEN_HEIGHT);
+    // Each eraser column reaches from the flyer's highest swing down to the lower ground.
+    for (std::int64_t column : {kLeftEraser, kRightEraser}) {
+        std::vector<std::pair<std::int64_t, std::int64_t>> reach;
+        for (const StageObjectEntry& e : erasers)
+            if (e.col * 32 + 16 == column)
+                reach.push_back({e.row * 32 + 32 - kEraserHeight, e.row * 32 + 32});
+        std::sort(reach.begin(), reach.end());
+        std::int64_t top = kDirectorY - kFlyerAbove - kSwing - kFlyerHeight;
+        for (const auto& [from, to] : reach)
+            if (from <= top) top = std::max(top, to);
+        EXPECT_GE(top, lower) << "a gap in the eraser column at x " << column;
+    }
     gamecore::ResetGameGlobals();
 }
 
@@ -552,6 +606,8 @@ TEST(StageCompilerTest, RefusesMalformedSources) {
         {"good", "size 3 2\nlegend\n. 0\n# 256\nmap\n#.#\n###\nobjects\nKIND_PLAYER 0 1\nend\n",
          nullptr},
         {"ragged row", "size 3 2\nlegend\n. 0\nmap\n...\n..\nobjects\nend\n", ":6: map row of 2"},
+        {"row longer than the width", "size 3 2\nlegend\n. 0\nmap\n...\n....\nobjects\nend\n",
+         ":6: map row of 4"},
         {"character not in the legend", "size 2 1\nlegend\n. 0\nmap\n.?\nobjects\nend\n",
          ":5: character '?'"},
         {"too few rows", "size 2 3\nlegend\n. 0\nmap\n..\n..\n", "expected 3"},

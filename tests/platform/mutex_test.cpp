@@ -1,6 +1,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "gtest/gtest.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
@@ -44,6 +47,39 @@ TEST(NamedMutex, NamesCannotLeaveTheirFolder) {
     EXPECT_TRUE(TakenForAnotherProcess("../../escape/name"));
     EXPECT_EQ(access(folder.File("escape").c_str(), F_OK), -1);
     CloseHandle(h);
+}
+
+// Without a folder of the test's choosing the headless host uses one of its own under /tmp:
+// it goes when the process that made it ends normally, and a child forked from that process,
+// which shares it, leaves it in place when the child ends.
+TEST(NamedMutex, TheHostsOwnFolderGoesWithTheProcessThatMadeIt) {
+    const auto folderOf = [](pid_t pid) { return "/tmp/corvalt-headless-" + std::to_string(pid); };
+    const pid_t maker = fork();
+    ASSERT_GE(maker, 0);
+    if (maker == 0) {
+        platform::testing::SetMutexFolder("");
+        HANDLE mine = CreateMutexA(nullptr, FALSE, "X Mutex");
+        const std::string folder = folderOf(getpid());
+        if (mine == nullptr || access(folder.c_str(), F_OK) != 0) _exit(10);
+        const pid_t child = fork();
+        if (child == 0) {
+            HANDLE seen = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, "X Mutex");
+            if (seen == nullptr) _exit(1);
+            CloseHandle(seen);
+            std::exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) _exit(11);
+        if (access(folder.c_str(), F_OK) != 0) _exit(12);  // the child took it away
+        CloseHandle(mine);
+        std::exit(0);
+    }
+    int status = 0;
+    waitpid(maker, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(access(folderOf(maker).c_str(), F_OK), -1);
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ TEST(GameUseTest, EffectsAndMusicPlayAtTheirVolumesAndStop) {
     std::string effect = folder.File("jump.wav");
     Write(effect, MakeWav(Noise(1, 16, 22050, 22050, 2)));
     std::string music = folder.File("grass.ogg");
-    Write(music, MakeOgg(2, 44100, 2.0, 330.0));
+    // One second: decoded whole by the load, so the mix below, which runs far ahead of real
+    // time, never overtakes a decode worker.
+    Write(music, MakeOgg(2, 44100, 1.0, 330.0));
 
     ASSERT_TRUE(gSound.Initialize(false));
     ASSERT_TRUE(gSound.Load(2, effect.c_str(), false, nullptr));

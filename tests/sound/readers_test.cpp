@@ -171,8 +171,12 @@ TEST(WaveReaderTest, ASeekNeverRunsPastTheDataIntoTheNextChunk) {
     ASSERT_TRUE(reader.Open(path.c_str()));
     EXPECT_EQ(ReadAll(reader, 90, 4000), pcm.bytes.substr(1440));
     EXPECT_EQ(ReadAll(reader, -1, 4000), "");
-    EXPECT_EQ(ReadAll(reader, 150, 4000), "");
     EXPECT_EQ(ReadAll(reader, 100, 4000), "");
+    // Past the end nothing comes, also when less is asked for than the next chunk holds.
+    for (const unsigned long request : {4000ul, 400ul, 2ul}) {
+        EXPECT_EQ(ReadAll(reader, 150, request), "") << request;
+        EXPECT_EQ(ReadAll(reader, -1, request), "") << request;
+    }
     reader.Close();
 }
 
@@ -295,6 +299,38 @@ TEST_F(OggReaderTest, JunkAfterTheLastPageIsIgnoredQuickly) {
     EXPECT_EQ(reader.GetDataSize(), expected.size());
     EXPECT_EQ(ReadAll(reader, -2, 1 << 20), expected);
     reader.Close();
+}
+
+TEST_F(OggReaderTest, AnyTailAfterTheLastWholePageIsIgnored) {
+    std::string path = folder.File("tail.ogg");
+    const std::string good = MakeOgg(2, 22050, 0.4);
+    Write(path, good);
+    const std::string expected = DecodedOggBytes(path);
+    const std::size_t lastPage = good.rfind("OggS");
+    // Capture patterns that start no page, more of them than a search from the back checks.
+    const std::string falseCapture = std::string("OggS") + '\0' + '\x04' + "junkjunk";
+    std::string falseCaptures;
+    while (falseCaptures.size() < 16384) falseCaptures += falseCapture;
+    struct Case {
+        const char* what;
+        std::string tail;
+    } cases[] = {
+        {"nothing", ""},
+        {"zeros", std::string(300000, '\0')},
+        {"text", std::string(100000, 'x')},
+        {"half of the last page again", good.substr(lastPage, (good.size() - lastPage) / 2)},
+        {"the last page again with one byte changed",
+         good.substr(lastPage, good.size() - lastPage - 1) + "?"},
+        {"false capture patterns", falseCaptures},
+    };
+    for (const Case& c : cases) {
+        Write(path, good + c.tail);
+        COggAudioFile reader;
+        ASSERT_TRUE(reader.Open(path.c_str())) << c.what;
+        EXPECT_EQ(reader.GetDataSize(), expected.size()) << c.what;
+        EXPECT_EQ(ReadAll(reader, -2, 1 << 20), expected) << c.what;
+        reader.Close();
+    }
 }
 
 TEST_F(OggReaderTest, BrokenFilesFailOrDecodeWithoutFault) {

@@ -1,6 +1,7 @@
 // Streamed slots: a ten-second ring refilled by CallByFrame, checked sample by sample in the
 // captured mix.
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
 
 #include "murmex.h"
 #include "platform/testing_audio.h"
@@ -47,6 +48,37 @@ std::size_t ExpectContinues(const std::vector<std::int16_t>& mix, int channel, s
         }
     }
     return checked;
+}
+
+// The pages of an Ogg file, each with its header, segment table and body.
+std::vector<std::string> OggPages(const std::string& bytes) {
+    std::vector<std::string> pages;
+    std::size_t at = 0;
+    while (at + 27 <= bytes.size() && bytes.compare(at, 4, "OggS") == 0) {
+        const std::size_t segments = static_cast<std::uint8_t>(bytes[at + 26]);
+        std::size_t size = 27 + segments;
+        for (std::size_t i = 0; i < segments && at + 27 + i < bytes.size(); ++i)
+            size += static_cast<std::uint8_t>(bytes[at + 27 + i]);
+        pages.push_back(bytes.substr(at, size));
+        at += size;
+    }
+    return pages;
+}
+
+// Everything that decodes, on past the holes that missing pages leave.
+Pcm DecodeAcrossHoles(const std::string& path, int channels) {
+    Pcm pcm{channels, 16, 44100, ""};
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return pcm;
+    char buffer[4096];
+    for (;;) {
+        const long n = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, nullptr);
+        if (n == OV_HOLE) continue;
+        if (n <= 0) break;
+        pcm.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ov_clear(&vf);
+    return pcm;
 }
 
 TEST_F(StreamTest, ALoopingStreamDeliversEveryPassWithoutGaps) {
@@ -209,6 +241,33 @@ TEST_F(StreamTest, SlowFormatsSeekAndOggStreamsLoop) {
     gSound.Play(6, true);
     auto mix = Run(12000);
     EXPECT_EQ(ExpectContinues(mix, 0, 0, expected, 0), 44100u * 12);
+}
+
+// A page lost from the middle leaves less audio than the file's length says: the reader runs
+// dry before the count of delivered bytes reaches the length, and the stream starts its next
+// pass there.
+TEST_F(StreamTest, ALoopingOggStreamWithAPageMissingKeepsLooping) {
+    std::vector<std::string> pages = OggPages(MakeOgg(1, 44100, 8.0));
+    ASSERT_GE(pages.size(), 5u);  // two of headers, then the audio
+    // Neither the first page of audio (it fixes where the audio starts) nor the last (it gives
+    // the length).
+    pages.erase(pages.end() - 2);
+    std::string damaged;
+    for (const std::string& page : pages) damaged += page;
+    const std::string path = folder.File("gap.ogg");
+    Write(path, damaged);
+    const Pcm pass = DecodeAcrossHoles(path, 1);
+    ASSERT_GT(pass.Frames(), 44100u * 4);
+    ASSERT_LT(pass.Frames(), 44100u * 7) << "the page held a second of audio or more";
+    OggVorbis_File vf;
+    ASSERT_EQ(ov_fopen(path.c_str(), &vf), 0);
+    EXPECT_EQ(ov_pcm_total(&vf, -1), 44100 * 8) << "the length the file claims";
+    ov_clear(&vf);
+
+    ASSERT_TRUE(gSound.Load(7, path.c_str(), true, nullptr));
+    gSound.Play(7, true);
+    auto mix = Run(20000);  // three passes and more
+    EXPECT_EQ(ExpectContinues(mix, 0, 0, pass, 0), 44100u * 20);
 }
 
 }  // namespace

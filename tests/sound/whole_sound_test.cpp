@@ -120,14 +120,24 @@ TEST_F(WholeSoundTest, TheSameFileAgainIsNotReadAgainButAChangedOneIs) {
     ASSERT_TRUE(gSound.Play(2, true));
     ASSERT_TRUE(gSound.CtrlVolume(2, 40));
     platform::testing::MixAudio(kRate / 2);
+    ASSERT_GT(gSound.GetPlayingTimeByMSec(2), 0u);
 
     // As a fresh load leaves it: stopped, at the start, at full volume.
     ASSERT_TRUE(gSound.Load(2, path.c_str(), false, nullptr));
     EXPECT_EQ(g_opens, 1);
+    EXPECT_EQ(gSound.GetPlayingTimeByMSec(2), 0u);
     EXPECT_EQ(gSound.GetVolume(2), 100);
     EXPECT_EQ(platform::testing::MixAudio(10)[0], 0);  // stopped
     ASSERT_TRUE(gSound.Play(2, false));
     EXPECT_EQ(Mismatches(0, kRate / 2), 0);
+
+    // Loaded again while paused: stopped at the start as well.
+    ASSERT_TRUE(gSound.Pause(2));
+    ASSERT_GT(gSound.GetPlayingTimeByMSec(2), 0u);
+    ASSERT_TRUE(gSound.Load(2, path.c_str(), false, nullptr));
+    EXPECT_EQ(gSound.GetPlayingTimeByMSec(2), 0u);
+    EXPECT_FALSE(gSound.Resume(2));
+    EXPECT_EQ(g_opens, 1);
 
     // The file was replaced: it is read again.
     Write(path, "another file in its place, longer than the first one was");

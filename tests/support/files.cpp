@@ -35,6 +35,22 @@ bool LinkAssetFolders(const std::string& runFolder, const TempFolder& folder) {
     return true;
 }
 
+bool PlaceProgram(const std::string& runFolder, const TempFolder& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path program = fs::path(runFolder) / "Corvalt";
+    fs::create_hard_link(program, folder.File("Corvalt"), error);
+    if (error && !fs::copy_file(program, folder.File("Corvalt"), error)) return false;
+    bool libraries = false;
+    for (const auto& entry : fs::directory_iterator(runFolder, error)) {
+        if (entry.path().extension() != ".so") continue;
+        fs::create_symlink(entry.path(), folder.File(entry.path().filename().string()), error);
+        if (error) return false;
+        libraries = true;
+    }
+    return libraries;
+}
+
 bool MakeNamedPipe(const std::string& path) {
     return mkfifo(path.c_str(), 0600) == 0;
 }

@@ -25,6 +25,11 @@ private:
 // there finds them. False when the run folder lacks one.
 bool LinkAssetFolders(const std::string& runFolder, const TempFolder& folder);
 
+// The program and the shared libraries of the run folder placed in `folder`, so that a run of
+// `folder`/Corvalt has `folder` as its own folder: the program as a hard link (or a copy), since
+// it works in the folder that really holds it, the libraries as links. False when one fails.
+bool PlaceProgram(const std::string& runFolder, const TempFolder& folder);
+
 std::string ReadFile(const std::string& path);
 // A picture of 0xAARRGGBB pixels, row by row, as a binary PPM for people to look at.
 std::string PpmImage(const std::vector<std::uint32_t>& pixels, int width, int height);

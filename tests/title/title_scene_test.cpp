@@ -170,6 +170,41 @@ TEST_F(TitleSceneTest, BackspaceWithEnterWhileGameStartBlinksOrFadesOpensTheSetU
     EXPECT_EQ(g_Scene, SCENE_TITLE);
 }
 
+// Held, not pressed: keys that went down frames before, or one after the other, open the set-up
+// menu as well.
+TEST_F(TitleSceneTest, BackspaceAndEnterHeldAcrossFramesOpenTheSetUpMenu) {
+    struct Case {
+        const char* what;
+        int firstKey, firstBlink;  // the blink frame each key goes down at; 0: in the menu
+        int secondKey, secondBlink;
+    };
+    const Case cases[] = {
+        {"both held from the menu on", DIK_BACK, 0, DIK_RETURN, 0},
+        {"Backspace first", DIK_BACK, 10, DIK_RETURN, 20},
+        {"Enter first", DIK_RETURN, 10, DIK_BACK, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToMenu();
+        if (c.firstBlink == 0) platform::testing::SetKey(c.firstKey, true);
+        if (c.secondBlink == 0) platform::testing::SetKey(c.secondKey, true);
+        Frames(3);
+        ASSERT_EQ(g_Scene, SCENE_TITLE);  // in the menu the pair does nothing
+        Press(DIK_X);
+        ASSERT_EQ(g_TitleState, TITLE_START);
+        for (int blink = 1; blink < c.secondBlink; ++blink) {
+            if (blink == c.firstBlink) platform::testing::SetKey(c.firstKey, true);
+            Frame();
+            ASSERT_EQ(g_Scene, SCENE_TITLE) << "one key alone, blink " << blink;
+        }
+        platform::testing::SetKey(c.secondKey, true);
+        Frame();
+        platform::testing::ReleaseAllKeys();
+        EXPECT_EQ(g_Scene, SCENE_SETUP);
+        EXPECT_EQ(g_SetupState, SETUP_INIT);
+    }
+}
+
 TEST_F(TitleSceneTest, SetUpAndExitLeaveOnceTheFadeHasGoneDark) {
     ToMenu();
     Press(DIK_DOWN);

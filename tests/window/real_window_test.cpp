@@ -42,7 +42,7 @@ protected:
             unsetenv("SDL_VIDEODRIVER");
             // Only read by a program built with the sanitizers.
             setenv("LSAN_OPTIONS", ("suppressions=" + suppressions).c_str(), 1);
-            execl(CORVALT_RUN_DIR "/Corvalt", "Corvalt", static_cast<char*>(nullptr));
+            execl(folder_.File("Corvalt").c_str(), "Corvalt", static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -99,6 +99,7 @@ TEST_F(RealWindowTest, StartedAnsweredPlayedAndEndedAsAUserWould) {
     x.Run("command -v xdotool xwd xwininfo >/dev/null", &tools);
     ASSERT_EQ(tools, 0) << "xdotool, xwd and xwininfo are needed (scripts/setup installs them)";
     ASSERT_TRUE(testsupport::LinkAssetFolders(CORVALT_RUN_DIR, folder_));
+    ASSERT_TRUE(testsupport::PlaceProgram(CORVALT_RUN_DIR, folder_));
     Start(x);
 
     // "Full screen?" in SDL's box: Yes, No, Cancel in a row; No is the middle one.
@@ -167,9 +168,10 @@ TEST_F(RealWindowTest, StartedAnsweredPlayedAndEndedAsAUserWould) {
 TEST(NoDisplayTest, TheProgramSaysItNeedsADesktopAndEnds) {
     testsupport::TempFolder folder;
     ASSERT_TRUE(testsupport::LinkAssetFolders(CORVALT_RUN_DIR, folder));
+    ASSERT_TRUE(testsupport::PlaceProgram(CORVALT_RUN_DIR, folder));
     const std::string command = "cd '" + folder.Path() +
                                 "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
-                                "timeout 20 " CORVALT_RUN_DIR "/Corvalt 2>&1";
+                                "timeout 20 ./Corvalt 2>&1";
     std::FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

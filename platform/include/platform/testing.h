@@ -136,6 +136,9 @@ int PresentCount();
 // Drawing off: draws and clears are checked and accepted, but nothing reaches the picture (for
 // runs that need only the program's state, many times faster). On by default and after Reset.
 void SetDrawing(bool on);
+// Fast paths off: the rasteriser draws every quad as its two triangles and blends pixel by
+// pixel (for tests that compare a fast path's picture with the general one). On by default and after Reset.
+void SetRasterFastPaths(bool on);
 // The picture of the last Present, 0xAARRGGBB, row by row.
 const std::vector<std::uint32_t>& LastFrame();
 int LastFrameWidth();

@@ -93,7 +93,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
         view.height = bound->Height();
     }
     raster::Draw(raster::Target{backBuffer_.data(), width_, height_}, view, StatesOf(*this), type,
-                 copy, static_cast<int>(count));
+                 copy, static_cast<int>(count), RasterFastPathsOn());
     return D3D_OK;
 }
 

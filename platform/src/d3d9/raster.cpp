@@ -28,6 +28,13 @@ std::vector<std::uint32_t>& Scratch(int size) {
     return buffer;
 }
 
+// The shaded colours of a triangle's columns, beside the row buffer above.
+std::vector<std::uint32_t>& ColumnScratch(int size) {
+    thread_local std::vector<std::uint32_t> buffer;
+    if (static_cast<int>(buffer.size()) < size) buffer.resize(static_cast<size_t>(size));
+    return buffer;
+}
+
 template <typename T>
 T FloorDiv(T a, T b) {  // b > 0
     T q = a / b;
@@ -132,8 +139,9 @@ std::int64_t Snap(float pixels) {
 
 class Rasteriser {
 public:
-    Rasteriser(const Target& target, const TextureView& texture, const States& states)
-        : target_(target), texture_(texture), states_(states) {
+    Rasteriser(const Target& target, const TextureView& texture, const States& states,
+               bool fastPaths)
+        : target_(target), texture_(texture), states_(states), fastPaths_(fastPaths) {
         hasTexture_ = texture.texels != nullptr && texture.width > 0 && texture.height > 0;
         modulate_ = StageIsModulate(states);
     }
@@ -169,6 +177,7 @@ private:
     const Target& target_;
     const TextureView& texture_;
     const States& states_;
+    bool fastPaths_;
     bool hasTexture_;
     bool modulate_;
 };
@@ -275,34 +284,38 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
             firstRow + (vstep > 0 ? rows : -rows) >= 0)
             rowStep = vstep > 0 ? 1 : -1;
     }
-    // Rows that do not depend on the texture (no texture, or outside it) are the same each time.
-    int constantRow = -1;  // 0: untextured, 1: border
+    // Where the next row's run starts, from this row's texels, and its last texel from there.
+    const bool prefetch = rowStep != 0 && (forwards || backwards);
+    const std::ptrdiff_t nextRun = !prefetch
+                                       ? 0
+                                       : static_cast<std::ptrdiff_t>(rowStep) * texture_.width +
+                                             (forwards ? columns[0] : columns[0] - (count - 1));
+    const std::ptrdiff_t runEnd = count - 1;
+    // Rows that do not depend on the texture (no texture, or outside it) are one colour.
+    std::uint32_t untextured = 0xFFFFFFFFu, border = states_.borderColor;
+    Shade(&untextured, 1, color);
+    Shade(&border, 1, color);
     for (int y = firstY; y <= lastY; ++y) {
         std::uint32_t* out = target_.pixels + static_cast<size_t>(y) * target_.width + firstX;
         int ty = 0;
         if (hasTexture_) ty = rowStep != 0 ? firstRow + (y - firstY) * rowStep : textureRow(y);
-        int kind = !hasTexture_ ? 0 : ty < 0 ? 1 : -1;
-        if (kind >= 0) {
-            if (constantRow != kind) {
-                std::fill(row, row + count, kind == 0 ? 0xFFFFFFFFu : states_.borderColor);
-                Shade(row, count, color);
-                constantRow = kind;
-            }
-            BlendSpan(out, row, count, states_);
+        if (!hasTexture_ || ty < 0) {
+            BlendColor(out, count, states_, hasTexture_ ? border : untextured);
             continue;
         }
         const std::uint32_t* source = texture_.texels + static_cast<size_t>(ty) * texture_.width;
-        constantRow = -1;
-        if (rowStep != 0 && y < lastY && (forwards || backwards)) {
-            // Rows of a sheet lie far apart: ask for the next one while this one blends.
-            const std::uint32_t* next = source + rowStep * texture_.width + columns[0];
-            const std::uint32_t* end = next + (forwards ? count - 1 : 1 - count);
-            for (const std::uint32_t* p = std::min(next, end); p <= std::max(next, end); p += 16)
-                __builtin_prefetch(p);
-            __builtin_prefetch(std::max(next, end));
+        if (prefetch && y < lastY) {
+            // Rows of a sheet lie far apart: ask for the ends of the next one while this one
+            // blends (the memory's own prefetcher follows a run once it has started).
+            __builtin_prefetch(source + nextRun);
+            __builtin_prefetch(source + nextRun + runEnd);
         }
         if (forwards && modulate_) {
             BlendSpan(out, source + columns[0], count, states_, tint);
+            continue;
+        }
+        if (backwards && modulate_) {
+            BlendSpanReversed(out, source + columns[0], count, states_, tint);
             continue;
         }
         if (forwards) {
@@ -342,11 +355,50 @@ void Rasteriser::Cover(const Point p[3], const Plane planes[6], bool linear) {
         if (value >= 255.0) return 255;
         return static_cast<std::uint32_t>(value + 0.5);
     };
+    // A plane's value is at + dx * (x - x0) + dy * (y - y0), added in that order. Where dx is
+    // zero the first sum is `at` exactly for every x, so the value depends on y alone, and where
+    // dy is zero on x alone: untextured quads with such colours (gradients along an axis) need
+    // one colour a row, or one row of colours for the whole triangle.
+    bool alongY = !hasTexture_ && fastPaths_ && !constantColor && r.dx == 0 && g.dx == 0 &&
+                  b.dx == 0 && a.dx == 0;
+    bool alongX = !hasTexture_ && fastPaths_ && !constantColor && !alongY && r.dy == 0 &&
+                  g.dy == 0 && b.dy == 0 && a.dy == 0;
+    // The texture stage's result for an untextured pixel (an opaque white texel) of a colour.
+    auto shadeUntextured = [&](std::uint32_t color) {
+        std::uint32_t pixel = 0xFFFFFFFFu;
+        Shade(&pixel, 1, color);
+        return pixel;
+    };
+    auto colorAt = [&](double x, double y) {
+        return channel(b.Value(x, y)) | channel(g.Value(x, y)) << 8 | channel(r.Value(x, y)) << 16 |
+               channel(a.Value(x, y)) << 24;
+    };
+    std::uint32_t* columns = nullptr;  // alongX: the shaded colour of each column
+    if (alongX) {
+        std::int64_t minX = std::min({p[0].x, p[1].x, p[2].x});
+        std::int64_t maxX = std::max({p[0].x, p[1].x, p[2].x});
+        int columnsFrom =
+            static_cast<int>(std::max<std::int64_t>(FloorDiv<std::int64_t>(minX, 256), 0));
+        int columnsTo = static_cast<int>(
+            std::min<std::int64_t>(CeilDiv<std::int64_t>(maxX, 256), target_.width - 1));
+        columns = ColumnScratch(target_.width).data();
+        for (int x = columnsFrom; x <= columnsTo; ++x)
+            columns[x] = shadeUntextured(colorAt(x, firstY));
+    }
     for (int y = firstY; y <= lastY; ++y) {
         int first = 0, last = target_.width - 1;
         for (const Edge<T>& e : edges) e.Clip(y, first, last);
         if (first > last) continue;
         int count = last - first + 1;
+        std::uint32_t* out = target_.pixels + static_cast<size_t>(y) * target_.width + first;
+        if (alongY) {
+            BlendColor(out, count, states_, shadeUntextured(colorAt(first, y)));
+            continue;
+        }
+        if (alongX) {
+            BlendSpan(out, columns + first, count, states_);
+            continue;
+        }
         for (int i = 0; i < count; ++i) {
             double x = first + i;
             std::uint32_t texel = 0xFFFFFFFFu;
@@ -361,15 +413,12 @@ void Rasteriser::Cover(const Point p[3], const Plane planes[6], bool linear) {
                 channel(b.at) | channel(g.at) << 8 | channel(r.at) << 16 | channel(a.at) << 24;
             Shade(buffer, count, color);
         } else {
-            for (int i = 0; i < count; ++i) {
-                double x = first + i;
-                std::uint32_t color = channel(b.Value(x, y)) | channel(g.Value(x, y)) << 8 |
-                                      channel(r.Value(x, y)) << 16 | channel(a.Value(x, y)) << 24;
-                Shade(&buffer[i], 1, color);
-            }
+            for (int i = 0; i < count; ++i) Shade(&buffer[i], 1, colorAt(first + i, y));
         }
-        BlendSpan(target_.pixels + static_cast<size_t>(y) * target_.width + first, buffer, count,
-                  states_);
+        if (fastPaths_)
+            BlendSpan(out, buffer, count, states_);
+        else
+            BlendSpanPerPixel(out, buffer, count, states_);
     }
 }
 
@@ -478,12 +527,12 @@ void Rasteriser::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
 }  // namespace
 
 void Draw(const Target& target, const TextureView& texture, const States& states,
-          D3DPRIMITIVETYPE type, const Vertex* vertices, int count) {
+          D3DPRIMITIVETYPE type, const Vertex* vertices, int count, bool fastPaths) {
     if (target.pixels == nullptr || target.width <= 0 || target.height <= 0) return;
-    Rasteriser raster(target, texture, states);
+    Rasteriser raster(target, texture, states, fastPaths);
     switch (type) {
         case D3DPT_TRIANGLESTRIP:
-            if (count == 4 && raster.DrawAxisAlignedQuad(vertices)) return;
+            if (fastPaths && count == 4 && raster.DrawAxisAlignedQuad(vertices)) return;
             for (int i = 0; i + 2 < count; ++i)
                 raster.DrawTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
             return;

@@ -44,8 +44,10 @@ struct States {
 };
 
 // Draws `count` vertices as a triangle list, strip or fan. Culling is off; the target clips.
+// Without fast paths every triangle is drawn and blended pixel by pixel: the same picture,
+// slower.
 void Draw(const Target& target, const TextureView& texture, const States& states,
-          D3DPRIMITIVETYPE type, const Vertex* vertices, int count);
+          D3DPRIMITIVETYPE type, const Vertex* vertices, int count, bool fastPaths = true);
 
 // The product of two 8-bit channels, rounded: what modulation and blending use.
 inline std::uint32_t Mul255(std::uint32_t a, std::uint32_t b) {

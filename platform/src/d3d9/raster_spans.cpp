@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__)
+#include <immintrin.h>
+#define RASTER_AVX2 1
+#endif
 
 namespace platform::d3d9::raster {
 namespace {
@@ -78,7 +82,7 @@ std::uint32_t ModulatePixel(std::uint32_t a, std::uint32_t b) {
 
 enum class Kernel { Copy, Alpha, Add, Inverse, Generic };
 
-Kernel KernelFor(const States& s) {
+[[gnu::always_inline]] inline Kernel KernelFor(const States& s) {
     if (!s.blend) return Kernel::Copy;
     if (s.blendOp != D3DBLENDOP_ADD) return Kernel::Generic;
     if (s.srcBlend == D3DBLEND_ONE && s.destBlend == D3DBLEND_ZERO) return Kernel::Copy;
@@ -91,9 +95,11 @@ Kernel KernelFor(const States& s) {
 
 #if defined(__SSE2__)
 // Rounded a*b/255 on eight 16-bit lanes holding 8-bit values.
+// (t + (t >> 8)) >> 8 is (t * 257) >> 16 for every t up to 255 * 255 + 128: one multiply
+// in place of two shifts and an add.
 inline __m128i Mul255x8(__m128i a, __m128i b) {
     __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
 }
 
 inline __m128i AlphaLanes(__m128i wide) {
@@ -157,10 +163,14 @@ public:
         targetShare_ = _mm_sub_epi16(_mm_set1_epi16(255), tintAlpha);
     }
 
-    void operator()(std::uint32_t* target, const std::uint32_t* source) const {
+    [[gnu::always_inline]] void operator()(std::uint32_t* target,
+                                           const std::uint32_t* source) const {
+        (*this)(target, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source)));
+    }
+
+    [[gnu::always_inline]] void operator()(std::uint32_t* target, __m128i src) const {
         const __m128i zero = _mm_setzero_si128();
         const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-        __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
         auto* out = reinterpret_cast<__m128i*>(target);
         if constexpr (Tint && (K == Kernel::Alpha || K == Kernel::Add)) {
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, _mm_set1_epi32(-1))) == 0xFFFF) {
@@ -215,26 +225,175 @@ private:
 #endif
 
 // Blends a run; with Tint each source pixel is first multiplied by `color` (the stage's
-// modulate with a constant vertex colour), in registers.
+// modulate with a constant vertex colour), in registers. Reversed runs read the source
+// backwards from `source` (a mirrored sprite's row).
+#if defined(RASTER_AVX2)
+// The same steps eight pixels at a time, for processors with AVX2 (chosen when the program
+// runs). Each 128-bit half does what FourPixels does, so every pixel comes out the same.
+#define AVX2_FUNCTION __attribute__((target("avx2")))
+
+AVX2_FUNCTION inline __m256i Mul255x16(__m256i a, __m256i b) {
+    __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(128));
+    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
+}
+
+AVX2_FUNCTION inline __m256i AlphaLanes16(__m256i wide) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(wide, 0xFF), 0xFF);
+}
+
+template <Kernel K>
+AVX2_FUNCTION inline __m256i BlendEight(__m256i src, __m256i dst) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(255);
+    __m256i sLo = _mm256_unpacklo_epi8(src, zero), sHi = _mm256_unpackhi_epi8(src, zero);
+    __m256i dLo = _mm256_unpacklo_epi8(dst, zero), dHi = _mm256_unpackhi_epi8(dst, zero);
+    __m256i lo, hi;
+    if constexpr (K == Kernel::Alpha) {
+        __m256i aLo = AlphaLanes16(sLo), aHi = AlphaLanes16(sHi);
+        lo = _mm256_add_epi16(Mul255x16(sLo, aLo), Mul255x16(dLo, _mm256_sub_epi16(full, aLo)));
+        hi = _mm256_add_epi16(Mul255x16(sHi, aHi), Mul255x16(dHi, _mm256_sub_epi16(full, aHi)));
+    } else if constexpr (K == Kernel::Add) {
+        lo = _mm256_add_epi16(Mul255x16(sLo, AlphaLanes16(sLo)), dLo);
+        hi = _mm256_add_epi16(Mul255x16(sHi, AlphaLanes16(sHi)), dHi);
+    } else {
+        lo = Mul255x16(dLo, _mm256_sub_epi16(full, sLo));
+        hi = Mul255x16(dHi, _mm256_sub_epi16(full, sHi));
+    }
+    return _mm256_packus_epi16(lo, hi);
+}
+
 template <Kernel K, bool Tint>
+class EightPixels {
+public:
+    AVX2_FUNCTION explicit EightPixels(std::uint32_t color) {
+        tint_ = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(color)),
+                                     _mm256_setzero_si256());
+        const __m256i tintAlpha = AlphaLanes16(tint_);
+        tintShare_ = K == Kernel::Alpha || K == Kernel::Add ? Mul255x16(tint_, tintAlpha)
+                                                            : _mm256_setzero_si256();
+        targetShare_ = _mm256_sub_epi16(_mm256_set1_epi16(255), tintAlpha);
+    }
+
+    AVX2_FUNCTION void operator()(std::uint32_t* target, __m256i src) const {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+        auto* out = reinterpret_cast<__m256i*>(target);
+        if constexpr (Tint && (K == Kernel::Alpha || K == Kernel::Add)) {
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(src, _mm256_set1_epi32(-1))) == -1) {
+                __m256i dst = _mm256_loadu_si256(out);
+                __m256i dLo = _mm256_unpacklo_epi8(dst, zero),
+                        dHi = _mm256_unpackhi_epi8(dst, zero);
+                if constexpr (K == Kernel::Alpha) {
+                    dLo = Mul255x16(dLo, targetShare_);
+                    dHi = Mul255x16(dHi, targetShare_);
+                }
+                _mm256_storeu_si256(out, _mm256_packus_epi16(_mm256_add_epi16(tintShare_, dLo),
+                                                             _mm256_add_epi16(tintShare_, dHi)));
+                return;
+            }
+        }
+        if constexpr (Tint) {
+            __m256i lo = Mul255x16(_mm256_unpacklo_epi8(src, zero), tint_);
+            __m256i hi = Mul255x16(_mm256_unpackhi_epi8(src, zero), tint_);
+            src = _mm256_packus_epi16(lo, hi);
+        }
+        if constexpr (K == Kernel::Copy) {
+            _mm256_storeu_si256(out, src);
+            return;
+        }
+        __m256i alpha = _mm256_and_si256(src, alphaMask);
+        __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+        int clearMask = _mm256_movemask_epi8(clear);
+        if constexpr (K == Kernel::Add || K == Kernel::Alpha)
+            if (clearMask == -1) return;
+        if constexpr (K == Kernel::Alpha) {
+            __m256i opaque = _mm256_cmpeq_epi32(alpha, alphaMask);
+            int opaqueMask = _mm256_movemask_epi8(opaque);
+            if (opaqueMask == -1) {
+                _mm256_storeu_si256(out, src);
+                return;
+            }
+            if ((opaqueMask | clearMask) == -1) {
+                _mm256_storeu_si256(out, _mm256_blendv_epi8(_mm256_loadu_si256(out), src, opaque));
+                return;
+            }
+        }
+        _mm256_storeu_si256(out, BlendEight<K>(src, _mm256_loadu_si256(out)));
+    }
+
+private:
+    __m256i tint_, tintShare_, targetShare_;
+};
+
+// The whole groups of eight of a run; returns how many pixels it did.
+template <Kernel K, bool Tint, bool Reversed>
+AVX2_FUNCTION int BlendEights(std::uint32_t* target, const std::uint32_t* source, int count,
+                              std::uint32_t color) {
+    const EightPixels<K, Tint> eight(color);
+    const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        if constexpr (Reversed) {
+            __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source - i - 7));
+            eight(target + i, _mm256_permutevar8x32_epi32(src, backwards));
+        } else {
+            eight(target + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)));
+        }
+    }
+    return i;
+}
+
+// Eight pixels of one colour at a time; returns how many pixels it did.
+template <Kernel K>
+AVX2_FUNCTION int BlendColorEights(std::uint32_t* target, int count, std::uint32_t color) {
+    const EightPixels<K, true> eight(color);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) eight(target + i, _mm256_set1_epi32(-1));
+    return i;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+template <Kernel K, bool Tint, bool Reversed>
 void BlendRun(std::uint32_t* target, const std::uint32_t* source, int count, std::uint32_t color) {
+#if defined(RASTER_AVX2)
+    if (count >= 8 && HasAvx2()) {
+        int done = BlendEights<K, Tint, Reversed>(target, source, count, color);
+        if (done == count) return;
+        target += done;
+        source += Reversed ? -done : done;
+        count -= done;
+    }
+#endif
 #if defined(__SSE2__)
     const FourPixels<K, Tint> four(color);
     int i = 0;
-    for (; i + 4 <= count; i += 4) four(target + i, source + i);
+    for (; i + 4 <= count; i += 4) {
+        if constexpr (Reversed) {
+            __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source - i - 3));
+            four(target + i, _mm_shuffle_epi32(src, _MM_SHUFFLE(0, 1, 2, 3)));
+        } else {
+            four(target + i, source + i);
+        }
+    }
     if (i < count) {
         // The last one to three pixels go through the same four-pixel step, padded with
         // transparent black that nobody sees.
         int left = count - i;
         alignas(16) std::uint32_t src[4] = {0, 0, 0, 0}, dst[4] = {0, 0, 0, 0};
-        std::memcpy(src, source + i, static_cast<size_t>(left) * 4);
+        for (int k = 0; k < left; ++k) src[k] = Reversed ? source[-(i + k)] : source[i + k];
         std::memcpy(dst, target + i, static_cast<size_t>(left) * 4);
         four(dst, src);
         std::memcpy(target + i, dst, static_cast<size_t>(left) * 4);
     }
 #else
     for (int i = 0; i < count; ++i) {
-        std::uint32_t src = Tint ? ModulatePixel(source[i], color) : source[i];
+        std::uint32_t texel = Reversed ? source[-i] : source[i];
+        std::uint32_t src = Tint ? ModulatePixel(texel, color) : texel;
         if constexpr (K == Kernel::Copy)
             target[i] = src;
         else
@@ -243,13 +402,42 @@ void BlendRun(std::uint32_t* target, const std::uint32_t* source, int count, std
 #endif
 }
 
-template <Kernel K>
+template <Kernel K, bool Reversed>
 void BlendRunTinted(std::uint32_t* target, const std::uint32_t* source, int count,
                     std::uint32_t color) {
     if (color == 0xFFFFFFFFu)
-        BlendRun<K, false>(target, source, count, color);
+        BlendRun<K, false, Reversed>(target, source, count, color);
     else
-        BlendRun<K, true>(target, source, count, color);
+        BlendRun<K, true, Reversed>(target, source, count, color);
+}
+
+template <bool Reversed>
+void BlendSpanOf(std::uint32_t* target, const std::uint32_t* source, int count,
+                 const States& states, std::uint32_t color) {
+    if (count <= 0) return;
+    switch (KernelFor(states)) {
+        case Kernel::Copy:
+            if (color == 0xFFFFFFFFu && !Reversed)
+                std::memcpy(target, source, static_cast<size_t>(count) * 4);
+            else
+                BlendRunTinted<Kernel::Copy, Reversed>(target, source, count, color);
+            return;
+        case Kernel::Alpha:
+            BlendRunTinted<Kernel::Alpha, Reversed>(target, source, count, color);
+            return;
+        case Kernel::Add:
+            BlendRunTinted<Kernel::Add, Reversed>(target, source, count, color);
+            return;
+        case Kernel::Inverse:
+            BlendRunTinted<Kernel::Inverse, Reversed>(target, source, count, color);
+            return;
+        case Kernel::Generic:
+            for (int i = 0; i < count; ++i) {
+                std::uint32_t texel = Reversed ? source[-i] : source[i];
+                target[i] = BlendPixel(ModulatePixel(texel, color), target[i], states);
+            }
+            return;
+    }
 }
 
 }  // namespace
@@ -288,28 +476,60 @@ void ModulateSpan(std::uint32_t* pixels, int count, std::uint32_t color) {
 
 void BlendSpan(std::uint32_t* target, const std::uint32_t* source, int count, const States& states,
                std::uint32_t color) {
+    BlendSpanOf<false>(target, source, count, states, color);
+}
+
+void BlendSpanReversed(std::uint32_t* target, const std::uint32_t* last, int count,
+                       const States& states, std::uint32_t color) {
+    BlendSpanOf<true>(target, last, count, states, color);
+}
+
+void BlendSpanPerPixel(std::uint32_t* target, const std::uint32_t* source, int count,
+                       const States& states) {
+    for (int i = 0; i < count; ++i) target[i] = BlendPixel(source[i], target[i], states);
+}
+
+void BlendColor(std::uint32_t* target, int count, const States& states, std::uint32_t color) {
     if (count <= 0) return;
-    switch (KernelFor(states)) {
-        case Kernel::Copy:
-            if (color == 0xFFFFFFFFu)
-                std::memcpy(target, source, static_cast<size_t>(count) * 4);
-            else
-                BlendRun<Kernel::Copy, true>(target, source, count, color);
-            return;
+    Kernel kernel = KernelFor(states);
+    std::uint32_t alpha = color >> 24;
+    // An opaque colour over alpha blending replaces the target; a clear one (or nothing added)
+    // leaves it.
+    if (kernel == Kernel::Copy || (kernel == Kernel::Alpha && alpha == 255)) {
+        FillPixels(target, static_cast<size_t>(count), color);
+        return;
+    }
+    if ((kernel == Kernel::Alpha || kernel == Kernel::Add) && alpha == 0) return;
+#if defined(__SSE2__)
+    // White texels tinted by the colour: the blend's share of the colour is worked out once.
+    const __m128i white = _mm_set1_epi32(-1);
+    auto run = [&](auto four, auto eights) {
+        int i = 0;
+        if (count >= 8 && HasAvx2()) i = eights(target, count, color);
+        for (; i + 4 <= count; i += 4) four(target + i, white);
+        if (i < count) {
+            int left = count - i;
+            alignas(16) std::uint32_t dst[4] = {0, 0, 0, 0};
+            std::memcpy(dst, target + i, static_cast<size_t>(left) * 4);
+            four(dst, white);
+            std::memcpy(target + i, dst, static_cast<size_t>(left) * 4);
+        }
+    };
+    switch (kernel) {
         case Kernel::Alpha:
-            BlendRunTinted<Kernel::Alpha>(target, source, count, color);
+            run(FourPixels<Kernel::Alpha, true>(color), BlendColorEights<Kernel::Alpha>);
             return;
         case Kernel::Add:
-            BlendRunTinted<Kernel::Add>(target, source, count, color);
+            run(FourPixels<Kernel::Add, true>(color), BlendColorEights<Kernel::Add>);
             return;
         case Kernel::Inverse:
-            BlendRunTinted<Kernel::Inverse>(target, source, count, color);
+            run(FourPixels<Kernel::Inverse, true>(color), BlendColorEights<Kernel::Inverse>);
             return;
-        case Kernel::Generic:
-            for (int i = 0; i < count; ++i)
-                target[i] = BlendPixel(ModulatePixel(source[i], color), target[i], states);
-            return;
+        default:
+            break;
     }
+#endif
+    for (int i = 0; i < count; ++i) target[i] = BlendPixel(color, target[i], states);
 }
 
 namespace {

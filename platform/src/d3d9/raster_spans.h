@@ -20,6 +20,19 @@ void ModulateSpan(std::uint32_t* pixels, int count, std::uint32_t color);
 void BlendSpan(std::uint32_t* target, const std::uint32_t* source, int count, const States& states,
                std::uint32_t color = 0xFFFFFFFFu);
 
+// The same without a colour, one pixel at a time by the blend's formula: what the runs above
+// must equal, pixel for pixel.
+void BlendSpanPerPixel(std::uint32_t* target, const std::uint32_t* source, int count,
+                       const States& states);
+
+// The same with the source read backwards: pixel i of the run is last[-i].
+void BlendSpanReversed(std::uint32_t* target, const std::uint32_t* last, int count,
+                       const States& states, std::uint32_t color = 0xFFFFFFFFu);
+
+// Blends `count` pixels of one colour into the target row: the same as BlendSpan over a row
+// of that colour.
+void BlendColor(std::uint32_t* target, int count, const States& states, std::uint32_t color);
+
 // One pixel of the texture stage: colour and alpha operations on the texel and the diffuse.
 std::uint32_t Combine(std::uint32_t texel, std::uint32_t diffuse, const States& states);
 

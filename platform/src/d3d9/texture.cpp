@@ -51,7 +51,7 @@ HRESULT Texture::Create(UINT width, UINT height, UINT levels, D3DPOOL pool, Text
         texture->levels_.reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
             texture->levels_.push_back(
-                Level{w, h, std::vector<std::uint32_t>(static_cast<size_t>(w) * h, 0u)});
+                Level{w, h, memory::ZeroPages(static_cast<size_t>(w) * h * 4)});
             w = std::max(1, w / 2);
             h = std::max(1, h / 2);
         }
@@ -80,8 +80,15 @@ HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
     return D3D_OK;
 }
 
+std::uint32_t* Texture::LevelTexels(int level) const {
+    if (level > 0) WorkOutMipmaps();
+    return reinterpret_cast<std::uint32_t*>(levels_[static_cast<size_t>(level)].texels.Data());
+}
+
 HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD) {
     if (locked == nullptr || level >= levels_.size()) return D3DERR_INVALIDCALL;
+    // The lower levels stay what the first level held when they were asked for.
+    WorkOutMipmaps();
     Level& l = levels_[level];
     int left = 0, top = 0;
     if (rect != nullptr) {
@@ -92,7 +99,8 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, 
         top = rect->top;
     }
     locked->Pitch = l.width * 4;
-    locked->pBits = l.texels.data() + static_cast<size_t>(top) * l.width + left;
+    locked->pBits =
+        LevelTexels(static_cast<int>(level)) + static_cast<size_t>(top) * l.width + left;
     return D3D_OK;
 }
 
@@ -109,15 +117,22 @@ HRESULT Texture::GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) {
 }
 
 void Texture::GenerateMipmaps() {
+    mipmapsPending_ = levels_.size() > 1;
+}
+
+void Texture::WorkOutMipmaps() const {
+    if (!mipmapsPending_) return;
+    mipmapsPending_ = false;
     for (size_t i = 1; i < levels_.size(); ++i) {
         const Level& above = levels_[i - 1];
         Level& level = levels_[i];
+        const auto* t = reinterpret_cast<const std::uint32_t*>(above.texels.Data());
+        auto* out = reinterpret_cast<std::uint32_t*>(level.texels.Data());
         for (int y = 0; y < level.height; ++y) {
             int y0 = std::min(2 * y, above.height - 1), y1 = std::min(2 * y + 1, above.height - 1);
             for (int x = 0; x < level.width; ++x) {
                 int x0 = std::min(2 * x, above.width - 1),
                     x1 = std::min(2 * x + 1, above.width - 1);
-                const std::uint32_t* t = above.texels.data();
                 std::uint32_t four[4] = {t[y0 * above.width + x0], t[y0 * above.width + x1],
                                          t[y1 * above.width + x0], t[y1 * above.width + x1]};
                 std::uint32_t result = 0;
@@ -126,7 +141,7 @@ void Texture::GenerateMipmaps() {
                     for (std::uint32_t texel : four) sum += (texel >> shift) & 0xFF;
                     result |= (sum / 4) << shift;
                 }
-                level.texels[static_cast<size_t>(y) * level.width + x] = result;
+                out[static_cast<size_t>(y) * level.width + x] = result;
             }
         }
     }

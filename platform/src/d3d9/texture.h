@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "com/ref_counted.h"
+#include "memory/zero_pages.h"
 #include "platform/direct3d9.h"
 
 namespace platform::d3d9 {
@@ -27,23 +28,30 @@ public:
 
     int Width(int level = 0) const { return levels_[level].width; }
     int Height(int level = 0) const { return levels_[level].height; }
-    std::uint32_t* Texels(int level = 0) { return levels_[level].texels.data(); }
-    const std::uint32_t* Texels(int level = 0) const { return levels_[level].texels.data(); }
+    std::uint32_t* Texels(int level = 0) { return LevelTexels(level); }
+    const std::uint32_t* Texels(int level = 0) const { return LevelTexels(level); }
     int Levels() const { return static_cast<int>(levels_.size()); }
 
-    // Fills every level below the first with the 2x2 average of the level above.
+    // Fills every level below the first with the 2x2 average of the level above. The levels
+    // are worked out when first asked for (drawing reads only the first), from the first
+    // level as it is now: locking the first level for writing works them out before.
     void GenerateMipmaps();
 
 private:
     struct Level {
         int width;
         int height;
-        std::vector<std::uint32_t> texels;
+        memory::ZeroPages texels;  // transparent black until written
     };
     Texture() = default;
     ~Texture() override = default;
 
-    std::vector<Level> levels_;
+    std::uint32_t* LevelTexels(int level) const;
+    void WorkOutMipmaps() const;
+
+    // Mutable: the lower levels are filled on first access, also through a const texture.
+    mutable std::vector<Level> levels_;
+    mutable bool mipmapsPending_ = false;
     D3DPOOL pool_ = D3DPOOL_MANAGED;
 };
 

@@ -35,6 +35,8 @@ public:
                                                              << 16;
     }
     std::size_t Size() const { return size_; }
+    // The bytes from `offset` on; only for ranges that Has() admits.
+    const std::uint8_t* At(std::size_t offset) const { return data_ + offset; }
 
 private:
     const std::uint8_t* data_;
@@ -223,9 +225,28 @@ private:
             std::int64_t bytes = static_cast<std::int64_t>(file_.Size()) - start;
             int count = static_cast<int>(std::min<std::int64_t>(
                 h_.width, h_.bits >= 8 ? bytes / (h_.bits / 8) : bytes * 8 / h_.bits));
-            for (int x = 0; x < count; ++x) row_[x] = Pixel(static_cast<std::size_t>(start), x);
+            if (!FastRow(static_cast<std::size_t>(start), count))
+                for (int x = 0; x < count; ++x) row_[x] = Pixel(static_cast<std::size_t>(start), x);
             if (count > 0) writer_.Put(0, ImageRow(stored), row_.data(), count);
         }
+    }
+
+    // The common uncompressed rows, read straight from the file: every byte of the `count`
+    // pixels is in it. False for the other kinds, which go pixel by pixel.
+    bool FastRow(std::size_t rowStart, int count) {
+        if (count <= 0 || h_.compression != kRgb) return false;
+        if (h_.bits == 24) {
+            const std::uint8_t* p = file_.At(rowStart);
+            for (int x = 0; x < count; ++x, p += 3)
+                row_[x] = 0xFF000000u | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+            return true;
+        }
+        if (h_.bits == 8) {
+            const std::uint8_t* p = file_.At(rowStart);
+            for (int x = 0; x < count; ++x) row_[x] = palette_[p[x]];
+            return true;
+        }
+        return false;
     }
 
     void Emit(int x, std::int64_t stored, std::uint32_t color, int count) {

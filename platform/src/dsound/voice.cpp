@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "dsound/mixer.h"
 
@@ -20,9 +21,12 @@ std::int64_t Gain(std::int32_t hundredthsDb) {
 
 Voice::Voice(const WAVEFORMATEX& format, std::uint32_t bytes)
     : frequency(format.nSamplesPerSec),
-      data_(bytes, format.wBitsPerSample == 8 ? 0x80 : 0x00),
+      data_(bytes),
       format_(format),
-      frames_(bytes / format.nBlockAlign) {}
+      frames_(bytes / format.nBlockAlign) {
+    // Zero is silence for 16-bit samples; 8-bit ones are unsigned around 0x80.
+    if (format.wBitsPerSample == 8) std::memset(data_.Data(), 0x80, bytes);
+}
 
 std::uint32_t Voice::PlayCursor() const {
     return static_cast<std::uint32_t>(position_ >> 32) * format_.nBlockAlign;
@@ -44,10 +48,11 @@ void Voice::SetPosition(std::uint32_t byteOffset) {
 }
 
 int Voice::Sample(std::uint32_t frame, int channel) const {
+    const std::uint8_t* data = data_.Data();
     std::size_t at = static_cast<std::size_t>(frame) * format_.nBlockAlign;
-    if (format_.wBitsPerSample == 8) return (static_cast<int>(data_[at + channel]) - 128) * 256;
+    if (format_.wBitsPerSample == 8) return (static_cast<int>(data[at + channel]) - 128) * 256;
     at += static_cast<std::size_t>(channel) * 2;
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(data_[at] | (data_[at + 1] << 8)));
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(data[at] | (data[at + 1] << 8)));
 }
 
 void Voice::MixInto(std::int32_t* accumulator, std::size_t frames) {

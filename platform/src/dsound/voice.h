@@ -4,8 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "memory/zero_pages.h"
 #include "platform/waveformat.h"
 
 namespace platform::dsound {
@@ -14,8 +14,8 @@ class Voice {
 public:
     Voice(const WAVEFORMATEX& format, std::uint32_t bytes);
 
-    std::uint8_t* Data() { return data_.data(); }
-    std::uint32_t Bytes() const { return static_cast<std::uint32_t>(data_.size()); }
+    std::uint8_t* Data() { return data_.Data(); }
+    std::uint32_t Bytes() const { return static_cast<std::uint32_t>(data_.Size()); }
     const WAVEFORMATEX& Format() const { return format_; }
 
     std::uint32_t PlayCursor() const;
@@ -34,7 +34,9 @@ public:
 private:
     int Sample(std::uint32_t frame, int channel) const;
 
-    std::vector<std::uint8_t> data_;
+    // Silence until written; pages come as the buffer's owner writes them (a whole song's
+    // buffer is filled by a decode worker, not by whoever makes the buffer).
+    memory::ZeroPages data_;
     WAVEFORMATEX format_;
     std::uint32_t frames_;
     std::uint64_t position_ = 0;  // in frames, 32.32 fixed point

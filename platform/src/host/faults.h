@@ -10,5 +10,7 @@ bool Faulted(testing::Fault fault);
 HRESULT FaultResultFor(testing::Fault fault);
 // False while a test has turned the headless host's drawing off.
 bool DrawingOn();
+// False while a test has turned the rasteriser's fast paths off.
+bool RasterFastPathsOn();
 
 }  // namespace platform

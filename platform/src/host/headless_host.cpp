@@ -1,7 +1,12 @@
 // No window, no devices: everything the program shows is recorded, everything it reads is
 // scripted through platform/testing.h.
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "host/end_request.h"
@@ -158,7 +163,34 @@ private:
     static int Clamp(int value, int most) { return value < 0 ? 0 : (value > most ? most : value); }
 };
 
+std::mutex g_mutexFolderLock;
+std::string g_mutexFolder;
+pid_t g_mutexFolderOwner = 0;
+
+// Only the process that named the folder removes it: a child forked from it inherits this
+// handler and shares the folder, which its parent may still use.
+void RemoveMutexFolder() {
+    std::lock_guard guard(g_mutexFolderLock);
+    if (g_mutexFolderOwner != getpid()) return;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(g_mutexFolder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("mutex-", 0) == 0) std::filesystem::remove(entry.path(), error);
+    }
+    std::filesystem::remove(g_mutexFolder, error);  // only when nothing else is in it
+}
+
 }  // namespace
+
+std::string HeadlessMutexFolder() {
+    std::lock_guard guard(g_mutexFolderLock);
+    if (g_mutexFolderOwner != getpid()) {
+        g_mutexFolderOwner = getpid();
+        g_mutexFolder = "/tmp/corvalt-headless-" + std::to_string(g_mutexFolderOwner);
+        std::atexit(RemoveMutexFolder);
+    }
+    return g_mutexFolder;
+}
 
 Host* NewHeadlessHost() {
     return new HeadlessHost;

@@ -75,4 +75,8 @@ public:
 Host& Current();
 bool IsHeadless();
 
+// Where the headless host keeps named mutexes when a test has not chosen a folder: one folder
+// a process under /tmp, removed when the process that named it ends normally.
+std::string HeadlessMutexFolder();
+
 }  // namespace platform::host

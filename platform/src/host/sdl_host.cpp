@@ -14,7 +14,9 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "host/end_request.h"
 #include "host/host.h"
@@ -38,6 +40,7 @@ struct BoxCall {
     bool done = false;
     int pressed = -1;
     int status = 0;
+    std::string error;  // SDL's error text is per thread: the failing box's, carried back
     pid_t thread = 0;
 };
 
@@ -51,11 +54,13 @@ void ShowBoxOnThisThread(const std::shared_ptr<BoxCall>& call) {
         call->buttons, nullptr};
     int pressed = -1;
     int status = SDL_ShowMessageBox(&data, &pressed);
+    std::string error = status != 0 ? SDL_GetError() : "";
     // SDL did not make this thread, so its thread-local data (the error text) is ours to free.
     SDL_TLSCleanup();
     std::lock_guard guard(call->lock);
     call->pressed = pressed;
     call->status = status;
+    call->error = std::move(error);
     call->done = true;
     call->finished.notify_all();
 }
@@ -222,7 +227,7 @@ public:
             return EscapeAnswer(style);
         }
         if (call->status != 0) {
-            SDL_Log("%s: %s (%s)", title.c_str(), message.c_str(), SDL_GetError());
+            SDL_Log("%s: %s (%s)", title.c_str(), message.c_str(), call->error.c_str());
             return 0;  // as a box that could not be shown
         }
         // Closing the box without a button counts as its escape button.

@@ -33,6 +33,7 @@ struct State {
     std::function<void(int)> frameHook;
     int presentCount = 0;
     std::atomic<bool> drawing{true};
+    std::atomic<bool> rasterFastPaths{true};
     std::vector<std::uint32_t> lastFrame;
     int lastFrameWidth = 0;
     int lastFrameHeight = 0;

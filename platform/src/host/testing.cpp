@@ -17,6 +17,7 @@ void State::ResetScripts() {
     frameHook = nullptr;
     presentCount = 0;
     drawing = true;
+    rasterFastPaths = true;
     lastFrame.clear();
     lastFrameWidth = lastFrameHeight = 0;
     keys.fill(0);
@@ -47,6 +48,10 @@ bool Faulted(testing::Fault fault) {
 
 bool DrawingOn() {
     return !host::IsHeadless() || testing_state::Get().drawing;
+}
+
+bool RasterFastPathsOn() {
+    return !host::IsHeadless() || testing_state::Get().rasterFastPaths;
 }
 
 HRESULT FaultResultFor(testing::Fault fault) {
@@ -164,6 +169,10 @@ void SetFrameHook(std::function<void(int frame)> hook) {
 
 void SetDrawing(bool on) {
     Get().drawing = on;
+}
+
+void SetRasterFastPaths(bool on) {
+    Get().rasterFastPaths = on;
 }
 
 int PresentCount() {

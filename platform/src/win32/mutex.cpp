@@ -25,8 +25,7 @@ std::string MutexFolder() {
     if (platform::host::IsHeadless()) {
         auto& s = platform::testing_state::Get();
         std::lock_guard guard(s.lock);
-        if (s.mutexFolder.empty())
-            s.mutexFolder = "/tmp/corvalt-headless-" + std::to_string(getpid());
+        if (s.mutexFolder.empty()) s.mutexFolder = platform::host::HeadlessMutexFolder();
         return s.mutexFolder;
     }
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -35,8 +34,8 @@ std::string MutexFolder() {
 }
 
 // The name becomes one file name: anything but letters, digits, '-' and '.' turns into '_',
-// so no name can reach outside the folder.
-std::string LockPath(const char* name) {
+// so no name can reach outside the folder. Only a creator makes the folder.
+std::string LockPath(const char* name, bool create) {
     std::string file = "mutex-";
     for (const char* p = name; *p != '\0'; ++p) {
         char c = *p;
@@ -45,7 +44,7 @@ std::string LockPath(const char* name) {
         file += plain ? c : '_';
     }
     std::string folder = MutexFolder();
-    mkdir(folder.c_str(), 0700);
+    if (create) mkdir(folder.c_str(), 0700);
     return folder + "/" + file + ".lock";
 }
 
@@ -53,7 +52,7 @@ std::string LockPath(const char* name) {
 
 HANDLE OpenMutexA(DWORD, BOOL, LPCSTR name) {
     if (name == nullptr) return nullptr;
-    int fd = open(LockPath(name).c_str(), O_RDWR | O_CLOEXEC);
+    int fd = open(LockPath(name, false).c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return nullptr;
@@ -71,7 +70,7 @@ HANDLE OpenMutexA(DWORD, BOOL, LPCSTR name) {
 
 HANDLE CreateMutexA(SECURITY_ATTRIBUTES*, BOOL, LPCSTR name) {
     if (name == nullptr) return nullptr;
-    int fd = open(LockPath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int fd = open(LockPath(name, true).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return nullptr;
     bool existed = flock(fd, LOCK_EX | LOCK_NB) != 0;
     flock(fd, LOCK_SH);
