@@ -326,6 +326,34 @@ void CheckBackings(const StageView& stage) {
         }
 }
 
+bool IsSlope(std::uint16_t v) {
+    return v == 192 || v == 193 || v == 196 || v == 197 || v == 200 || v == 201;
+}
+
+// A slope joins the ground it rises from: the solid cell under it and the one on its high
+// side are plain fill, or a plain top where the slope does not cover them, never a corner or
+// a side edge, or the slope reads as a stair.
+void CheckSlopeJoins(const StageView& stage) {
+    auto check = [&](std::int64_t col, std::int64_t row) {
+        const std::uint16_t v = stage.Cell(col, row);
+        if (v < 256) return;
+        const int edge = v % 32;
+        const bool fill = edge == 0 || edge >= 8;
+        const bool plainTop = edge == 1 || (edge >= 16 && edge <= 23);
+        const bool covered = IsSlope(stage.Cell(col, row - 1));
+        EXPECT_TRUE(covered ? fill && !plainTop : fill || plainTop)
+            << "tile " << v << " at row " << row << " col " << col << " makes a stair of a slope";
+    };
+    for (std::int64_t row = 0; row < stage.height(); ++row)
+        for (std::int64_t col = 0; col < stage.width(); ++col) {
+            const std::uint16_t v = stage.Cell(col, row);
+            if (!IsSlope(v)) continue;
+            const bool rising = v == 192 || v == 196 || v == 200;
+            check(col, row + 1);
+            check(rising ? col + 1 : col - 1, row);
+        }
+}
+
 // The ending: the player, two erasers each at x 176 and 688, the director at (592, 320),
 // and barriers that hold the view on map x 256..575. The cast walks the floor under the
 // director from one eraser column to the other; the three members sent 64 px below its feet
@@ -448,10 +476,12 @@ TEST(StageCheckerTest, DoorsRailsAndErasersOfEveryStage) {
     }
 }
 
-TEST(StageCheckerTest, SeeThroughTilesOfEveryStageStandOnTheirBacking) {
+TEST(StageCheckerTest, EveryStageIsDrawnWithoutHolesOrStairs) {
     for (std::uint16_t stage = 1; stage <= STAGE_COUNT; ++stage) {
         SCOPED_TRACE(testing::Message() << "stage " << stage);
-        CheckBackings(StageView(g_StageSources[stage - 1]));
+        const StageView view(g_StageSources[stage - 1]);
+        CheckBackings(view);
+        CheckSlopeJoins(view);
     }
 }
 
@@ -533,6 +563,21 @@ TEST(StageCheckerTest, TheChecksFindBrokenStages) {
              s.SetTile(12, 8, 56);
          },
          CheckBackings},
+        {"a grass-topped corner under a slope",
+         [&](gamecore::FixtureStage& s) {
+             floor(s);
+             s.SetTile(12, 8, 192);
+             s.SetTile(13, 8, 256);
+             s.SetTile(12, 9, 258);
+         },
+         CheckSlopeJoins},
+        {"a side edge beside the top of a slope",
+         [&](gamecore::FixtureStage& s) {
+             floor(s);
+             s.SetTile(12, 8, 193);
+             s.SetTile(11, 8, 259);
+         },
+         CheckSlopeJoins},
         {"crystals drawn on rock out in the open",
          [&](gamecore::FixtureStage& s) {
              floor(s);
@@ -593,6 +638,7 @@ TEST(StageCheckerTest, TheChecksFindBrokenStages) {
     CheckRails(view);
     CheckErasers(view);
     CheckBackings(view);
+    CheckSlopeJoins(view);
 }
 
 // The compiler refuses a source it cannot read exactly, and names the line.
