@@ -18,6 +18,7 @@
 #include "generate.h"
 #include "murmex.h"
 #include "regions.h"
+#include "tile_backings.h"
 
 namespace {
 
@@ -189,7 +190,26 @@ TEST_F(GeneratedSet, EveryDrawnTileValueHasARegion) {
     EXPECT_EQ(tiles[300]->fill, Fill::Opaque);
     EXPECT_EQ(tiles[900]->fill, Fill::Opaque);
     EXPECT_EQ(tiles[192]->fill, Fill::SlopeRising);
-    EXPECT_EQ(tiles[201]->fill, Fill::SlopeFalling);
+    EXPECT_EQ(tiles[193]->fill, Fill::SlopeFalling);
+    // A slope drawn on a back wall or water fills its cell.
+    EXPECT_EQ(tiles[197]->fill, Fill::Opaque);
+}
+
+// A tile drawn on a backing covers its whole cell with it; one drawn for open air lets the
+// backdrop through round its picture.
+TEST_F(GeneratedSet, SeeThroughTilesCarryTheirBacking) {
+    const assettest::Bitmap& sheet = Sheet("stage/m_stage.bmp");
+    for (const assetgen::SeeThroughTile& t : assetgen::kSeeThroughTiles) {
+        SCOPED_TRACE(testing::Message() << "tile " << t.value);
+        int keyed = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                keyed += sheet.At((t.value % 32) * 32 + x, (t.value / 32) * 32 + y) == kKey;
+        if (t.backing == assetgen::Backing::Open)
+            EXPECT_GT(keyed, 0);
+        else
+            EXPECT_EQ(keyed, 0);
+    }
 }
 
 TEST_F(GeneratedSet, EffectsArePcmWavesOfTheirAction) {

@@ -18,6 +18,7 @@
 #include "gtest/gtest-spi.h"
 #include "gtest/gtest.h"
 #include "support/files.h"
+#include "tile_backings.h"
 
 extern const StageData g_FixtureStages[1];
 
@@ -303,6 +304,56 @@ std::int64_t GroundBelow(std::int64_t x, std::int64_t y, std::int64_t mapHeight)
     return mapHeight;
 }
 
+// A see-through tile shows what its picture was drawn on, so that backing (open air, water or
+// a back wall) must be next to it. A tile with none of its own backing round it is a hole in
+// the wall or water; at an edge between two backings either one will do.
+void CheckBackings(const StageView& stage) {
+    for (std::int64_t row = 0; row < stage.height(); ++row)
+        for (std::int64_t col = 0; col < stage.width(); ++col) {
+            const std::uint16_t v = stage.Cell(col, row);
+            const auto drawn = assetgen::DrawnBacking(v);
+            if (!drawn) continue;
+            bool anyBacking = false, fits = false;
+            const std::int64_t steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+            for (const auto& step : steps)
+                if (const auto b =
+                        assetgen::CellBacking(stage.Cell(col + step[0], row + step[1]))) {
+                    anyBacking = true;
+                    fits = fits || *b == *drawn;
+                }
+            EXPECT_TRUE(fits || !anyBacking) << "tile " << v << " at row " << row << " col " << col
+                                             << " stands on a backing it is not drawn for";
+        }
+}
+
+bool IsSlope(std::uint16_t v) {
+    return v == 192 || v == 193 || v == 196 || v == 197 || v == 200 || v == 201;
+}
+
+// A slope joins the ground it rises from: the solid cell under it and the one on its high
+// side are plain fill, or a plain top where the slope does not cover them, never a corner or
+// a side edge, or the slope reads as a stair.
+void CheckSlopeJoins(const StageView& stage) {
+    auto check = [&](std::int64_t col, std::int64_t row) {
+        const std::uint16_t v = stage.Cell(col, row);
+        if (v < 256) return;
+        const int edge = v % 32;
+        const bool fill = edge == 0 || edge >= 8;
+        const bool plainTop = edge == 1 || (edge >= 16 && edge <= 23);
+        const bool covered = IsSlope(stage.Cell(col, row - 1));
+        EXPECT_TRUE(covered ? fill && !plainTop : fill || plainTop)
+            << "tile " << v << " at row " << row << " col " << col << " makes a stair of a slope";
+    };
+    for (std::int64_t row = 0; row < stage.height(); ++row)
+        for (std::int64_t col = 0; col < stage.width(); ++col) {
+            const std::uint16_t v = stage.Cell(col, row);
+            if (!IsSlope(v)) continue;
+            const bool rising = v == 192 || v == 196 || v == 200;
+            check(col, row + 1);
+            check(rising ? col + 1 : col - 1, row);
+        }
+}
+
 // The ending: the player, two erasers each at x 176 and 688, the director at (592, 320),
 // and barriers that hold the view on map x 256..575. The cast walks the floor under the
 // director from one eraser column to the other; the three members sent 64 px below its feet
@@ -425,6 +476,15 @@ TEST(StageCheckerTest, DoorsRailsAndErasersOfEveryStage) {
     }
 }
 
+TEST(StageCheckerTest, EveryStageIsDrawnWithoutHolesOrStairs) {
+    for (std::uint16_t stage = 1; stage <= STAGE_COUNT; ++stage) {
+        SCOPED_TRACE(testing::Message() << "stage " << stage);
+        const StageView view(g_StageSources[stage - 1]);
+        CheckBackings(view);
+        CheckSlopeJoins(view);
+    }
+}
+
 TEST(StageCheckerTest, RealStagesHoldTheirBossesAndAGoal) {
     for (std::uint16_t stage : kRealStages) {
         SCOPED_TRACE(testing::Message() << "stage " << stage);
@@ -495,6 +555,42 @@ TEST(StageCheckerTest, TheChecksFindBrokenStages) {
              s.AddObject(KIND_ERASER, 8, 20);
          },
          CheckErasers},
+        {"a torch drawn for open air in a cave's back wall",
+         [&](gamecore::FixtureStage& s) {
+             floor(s);
+             for (std::uint32_t row = 6; row < 9; ++row)
+                 for (std::uint32_t col = 10; col < 15; ++col) s.SetTile(col, row, 80);
+             s.SetTile(12, 8, 56);
+         },
+         CheckBackings},
+        {"a grass-topped corner under a slope",
+         [&](gamecore::FixtureStage& s) {
+             floor(s);
+             s.SetTile(12, 8, 192);
+             s.SetTile(13, 8, 256);
+             s.SetTile(12, 9, 258);
+         },
+         CheckSlopeJoins},
+        {"a side edge beside the top of a slope",
+         [&](gamecore::FixtureStage& s) {
+             floor(s);
+             s.SetTile(12, 8, 193);
+             s.SetTile(11, 8, 259);
+         },
+         CheckSlopeJoins},
+        {"crystals drawn on rock out in the open",
+         [&](gamecore::FixtureStage& s) {
+             floor(s);
+             s.SetTile(12, 8, 58);
+         },
+         CheckBackings},
+        {"a stone slope drawn on rock going down into water",
+         [&](gamecore::FixtureStage& s) {
+             floor(s);
+             for (std::uint32_t col = 10; col < 15; ++col) s.SetTile(col, 8, 160);
+             s.SetTile(12, 8, 197);
+         },
+         CheckBackings},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -529,10 +625,20 @@ TEST(StageCheckerTest, TheChecksFindBrokenStages) {
     good.AddObject(KIND_DOOR14, 8, 30);
     for (std::uint32_t row = 0; row < 10; ++row) good.SetTile(39, row, 256);
     good.AddObject(KIND_ERASER, 8, 39);
+    // The torch and crystals of the cases above, each on the backing it is drawn on.
+    for (std::uint32_t col = 32; col < 37; ++col) good.SetTile(col, 8, 80);
+    good.SetTile(33, 8, 62);
+    good.SetTile(35, 8, 58);
+    good.SetTile(14, 8, 56);
+    good.SetTile(16, 8, 160);
+    good.SetTile(17, 8, 201);
+    good.SetTile(18, 8, 160);
     const StageView view(good.Data());
     CheckDoors(view);
     CheckRails(view);
     CheckErasers(view);
+    CheckBackings(view);
+    CheckSlopeJoins(view);
 }
 
 // The compiler refuses a source it cannot read exactly, and names the line.

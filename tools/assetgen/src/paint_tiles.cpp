@@ -11,6 +11,7 @@
 
 #include "noise.h"
 #include "painters.h"
+#include "tile_backings.h"
 
 namespace assetgen {
 
@@ -232,7 +233,7 @@ void PaintRail(Image& s, int ox, int oy, int value) {
 // Slope cells hold their material exactly on the floor triangle, with a surface along it.
 void PaintSlope(Image& s, int ox, int oy, int value) {
     const bool rising = value == 192 || value == 196 || value == 200;
-    const Material& m = value <= 193 ? kMaterials[0] : value <= 197 ? kMaterials[2] : kMaterials[3];
+    const Material& m = value <= 193 ? kMaterials[0] : kMaterials[2];
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const int d = rising ? x + y - 31 : y - x;  // depth below the slope line
@@ -319,10 +320,14 @@ const std::map<int, std::string>& Decorations() {
         {54, "sign"},
         {55, "fence"},
         {56, "torch"},
+        {62, "torch"},
+        {63, "torch"},
         {57, "chain"},
         {58, "crystal"},
+        {61, "crystal"},
         {59, "window"},
         {60, "mushroom"},
+        {72, "mushroom"},
         {64, "door_top"},
         {96, "door_bottom"},
         {65, "castle_door_top"},
@@ -350,6 +355,28 @@ const Material& BackWallMaterial(int value) {
     }
 }
 
+// Paints what a see-through tile's picture stands on, where its stages need it.
+void PaintBacking(Image& s, int ox, int oy, Backing backing) {
+    switch (backing) {
+        case Backing::Open:
+            return;
+        case Backing::Water:
+            PaintWater(s, ox, oy, false);
+            return;
+        default: {
+            // A back wall value of that material, so the backing joins the walls around it.
+            const int wall = backing == Backing::Earth    ? 64
+                             : backing == Backing::Rock   ? 80
+                             : backing == Backing::Planks ? 100
+                             : backing == Backing::Brick  ? 128
+                             : backing == Backing::Bark   ? 172
+                                                          : 112;
+            PaintBackWall(s, ox, oy, BackWallMaterial(wall), static_cast<uint32_t>(wall % 32) * 13);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 void PaintTile(Image& s, int value, const ArtBook& tileArt) {
@@ -366,13 +393,18 @@ void PaintTile(Image& s, int value, const ArtBook& tileArt) {
                  false,
                  {}};
         PaintSolid(s, ox, oy, m, column, seed);
-    } else if (IsSolidTile(value)) {
+        return;
+    }
+    if (IsSolidTile(value)) {
         Material m = kMaterials[(row - 8) % 8];
         if (row >= 16)
             m = {m.pattern, ScaleRgb(m.base, 0.7),   ScaleRgb(m.light, 0.75), ScaleRgb(m.dark, 0.7),
                  m.grass,   ScaleRgb(m.surface, 0.8)};
         PaintSolid(s, ox, oy, m, column, seed);
-    } else if (IsRailTile(value)) {
+        return;
+    }
+    if (const auto backing = DrawnBacking(value)) PaintBacking(s, ox, oy, *backing);
+    if (IsRailTile(value)) {
         PaintRail(s, ox, oy, value);
     } else if (IsSlopeRisingTile(value) || IsSlopeFallingTile(value)) {
         PaintSlope(s, ox, oy, value);

@@ -1,5 +1,7 @@
 #include "regions.h"
 
+#include "tile_backings.h"
+
 namespace assetgen {
 
 namespace {
@@ -211,10 +213,13 @@ std::vector<Region> FixedRegions() {
                      (i / 16) * 16, 16, 16, S, std::string("text:") + static_cast<char>(c)});
     }
     for (int v = 37; v < 1024; ++v) {
-        Fill fill = IsSlopeRisingTile(v)    ? Fill::SlopeRising
-                    : IsSlopeFallingTile(v) ? Fill::SlopeFalling
-                    : IsSolidTile(v)        ? Fill::Opaque
-                                            : Fill::Sprite;
+        // A slope drawn on its backing fills the cell; only an open one shows its triangle.
+        const bool open = DrawnBacking(v).value_or(Backing::Open) == Backing::Open;
+        const bool door = v == 64 || v == 65 || v == 96 || v == 97;
+        Fill fill = IsSolidTile(v) || door || !open ? Fill::Opaque
+                    : IsSlopeRisingTile(v)          ? Fill::SlopeRising
+                    : IsSlopeFallingTile(v)         ? Fill::SlopeFalling
+                                                    : Fill::Sprite;
         r.push_back({Sheet::Tiles, "tile " + std::to_string(v), (v % 32) * 32, (v / 32) * 32, 32,
                      32, fill, ""});
     }
