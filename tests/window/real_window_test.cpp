@@ -38,6 +38,9 @@ protected:
             if (chdir(folder_.Path().c_str()) != 0) _exit(126);
             setenv("DISPLAY", x.Name().c_str(), 1);
             unsetenv("SDL_VIDEODRIVER");
+            // Its single-instance lock of its own: a game or another test run elsewhere on the
+            // machine is not this program's first copy.
+            setenv("XDG_RUNTIME_DIR", folder_.Path().c_str(), 1);
             // Only read by a program built with the sanitizers.
             setenv("LSAN_OPTIONS", ("suppressions=" + suppressions).c_str(), 1);
             execl(CORVALT_RUN_DIR "/Corvalt", "Corvalt", static_cast<char*>(nullptr));
@@ -196,7 +199,8 @@ TEST(NoDisplayTest, TheProgramSaysItNeedsADesktopAndEnds) {
     ASSERT_TRUE(testsupport::LinkAssetFolders(CORVALT_RUN_DIR, folder));
     const std::string command = "cd '" + folder.Path() +
                                 "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
-                                "timeout 20 " CORVALT_RUN_DIR "/Corvalt 2>&1";
+                                "XDG_RUNTIME_DIR='" +
+                                folder.Path() + "' timeout 20 " CORVALT_RUN_DIR "/Corvalt 2>&1";
     std::FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
