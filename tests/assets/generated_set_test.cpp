@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -45,7 +46,9 @@ protected:
         options.sourceDir = ASSETGEN_SOURCE_DIR;
         options.outDir = dir_->string();
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         ok_ = assetgen::GenerateAll(options, &error_);
+        cpuSeconds_ = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     static void TearDownTestSuite() {
@@ -71,12 +74,14 @@ protected:
     static bool ok_;
     static std::string error_;
     static double seconds_;
+    static double cpuSeconds_;  // of every thread together
 };
 
 fs::path* GeneratedSet::dir_ = nullptr;
 bool GeneratedSet::ok_ = false;
 std::string GeneratedSet::error_;
 double GeneratedSet::seconds_ = 0;
+double GeneratedSet::cpuSeconds_ = 0;
 
 TEST_F(GeneratedSet, EveryBitmapHasItsSizeAndKeyColour) {
     for (const auto& file : assetgen::BitmapFiles()) {
@@ -302,7 +307,9 @@ TEST_F(GeneratedSet, VolumeIniGivesEveryEffectAVolume) {
 
 TEST_F(GeneratedSet, GenerationIsQuick) {
 #if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    EXPECT_LT(seconds_, 10.0);
+    // The work done, not the time on the clock, which a busy machine stretches: about 9 s of
+    // CPU (2 s on the clock) on an idle 16-core machine.
+    EXPECT_LT(cpuSeconds_, 40.0) << seconds_ << " s on the clock";
 #else
     GTEST_SKIP() << "timed only in optimised builds without sanitizers (" << seconds_ << " s)";
 #endif

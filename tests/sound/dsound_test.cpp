@@ -1,6 +1,7 @@
 // The DirectSound stand-in: buffers, cursors, locks and the captured mix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -183,6 +184,47 @@ TEST_F(DirectSoundTest, CursorsLoopingAndTwoPartLocks) {
 
     platform::testing::SetAudioFault(platform::testing::AudioFault::BufferLock);
     EXPECT_TRUE(FAILED(buffer->Lock(0, 4, &p1, &b1, &p2, &b2, 0)));
+}
+
+// A writer that fills from the write cursor and holds its lock while the device mixes once, as
+// a stream refill does while it decodes: that mix, of the SDL device's whole period (the most
+// one mix takes), must read none of the locked bytes, at any buffer rate and across the
+// buffer's end; once unlocked they are what plays next. The test makes the mix itself, so the
+// bound on what runs meanwhile is exact.
+TEST_F(DirectSoundTest, BytesWrittenFromTheWriteCursorAreNotMixedWhileLocked) {
+    constexpr std::size_t kDevicePeriod = 1024;  // the SDL device's period in frames
+    constexpr std::int16_t kMark = 30000;
+    for (int rate : {8000, 22050, 44100, 48000}) {
+        SCOPED_TRACE(rate);
+        Pcm silence{1, 16, rate, std::string(static_cast<std::size_t>(rate) * 2, '\0')};  // 1 s
+        IDirectSoundBuffer* buffer = Make(silence);
+        const DWORD size = static_cast<DWORD>(silence.bytes.size());
+        ASSERT_EQ(buffer->SetCurrentPosition(size - 3000), DS_OK);  // the locks wrap soon
+        buffer->Play(0, 0, DSBPLAY_LOOPING);
+        for (int round = 0; round < 12; ++round) {
+            SCOPED_TRACE(round);
+            void *part1, *part2;
+            DWORD bytes1, bytes2;
+            ASSERT_EQ(buffer->Lock(0, 0, &part1, &bytes1, &part2, &bytes2, DSBLOCK_ENTIREBUFFER),
+                      DS_OK);
+            std::memset(part1, 0, bytes1);
+            buffer->Unlock(part1, bytes1, part2, bytes2);
+
+            ASSERT_EQ(
+                buffer->Lock(0, 4000, &part1, &bytes1, &part2, &bytes2, DSBLOCK_FROMWRITECURSOR),
+                DS_OK);
+            for (DWORD i = 0; i < bytes1 / 2; ++i) static_cast<std::int16_t*>(part1)[i] = kMark;
+            for (DWORD i = 0; i < bytes2 / 2; ++i) static_cast<std::int16_t*>(part2)[i] = kMark;
+            auto whileLocked = platform::testing::MixAudio(kDevicePeriod);
+            buffer->Unlock(part1, bytes1, part2, bytes2);
+            ASSERT_EQ(Peak(whileLocked, 0), 0.0) << "a locked byte was mixed";
+
+            auto unlocked = platform::testing::MixAudio(kDevicePeriod);
+            EXPECT_GE(std::count(unlocked.begin(), unlocked.end(), kMark), 2 * 1000)
+                << "what was written was not played next";
+        }
+        buffer->Stop();
+    }
 }
 
 TEST_F(DirectSoundTest, RefusesFormatsItCannotPlay) {

@@ -1,9 +1,9 @@
 // The WAV and Ogg Vorbis readers and the registry, on files made here.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 #include "ogg_reader.h"
@@ -290,11 +290,12 @@ TEST_F(OggReaderTest, JunkAfterTheLastPageIsIgnoredQuickly) {
         for (int i = 0; i < 64; ++i) std::fwrite(zeros.data(), 1, zeros.size(), f);
         std::fclose(f);
     }
-    const auto start = std::chrono::steady_clock::now();
+    // The work of the open (CPU time), which a busy machine does not stretch as it does the
+    // time on the clock.
+    const std::clock_t start = std::clock();
     COggAudioFile reader;
     ASSERT_TRUE(reader.Open(path.c_str()));
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     EXPECT_LT(seconds, 4.0);  // a search back through the zeros takes many times longer
     EXPECT_EQ(reader.GetDataSize(), expected.size());
     EXPECT_EQ(ReadAll(reader, -2, 1 << 20), expected);

@@ -66,35 +66,17 @@ TEST_F(SdlAudioTest, APlayedSoundReachesTheDevice) {
         samples[i] = static_cast<std::int16_t>((i / 50) % 2 ? 7000 : -7000);
     buffer->Unlock(part1, bytes1, part2, bytes2);
     buffer->Play(0, 0, DSBPLAY_LOOPING);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The device thread mixes when the system lets it: wait until the play cursor has gone
+    // round a tenth of the buffer (4,410 frames, some four device periods), however long that is.
     DWORD play = 0;
-    buffer->GetCurrentPosition(&play, nullptr);
-    EXPECT_GT(play, 0u);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (play < 8820 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        buffer->GetCurrentPosition(&play, nullptr);
+    }
+    EXPECT_GE(play, 8820u);
     Close();
     EXPECT_GT(CountPlayed({7000, -7000}), 1000);
-}
-
-// A writer that fills from the write cursor and holds its lock for a while, as a stream refill
-// does while it decodes: the device's mixing thread must never read those bytes meanwhile
-// (ThreadSanitizer reports it in the tsan configuration).
-TEST_F(SdlAudioTest, BytesWrittenFromTheWriteCursorAreNotMixedWhileLocked) {
-    buffer->Play(0, 0, DSBPLAY_LOOPING);
-    constexpr std::int16_t kMark = 4321;
-    for (int round = 0; round < 12; ++round) {
-        void *part1, *part2;
-        DWORD bytes1, bytes2;
-        ASSERT_EQ(buffer->Lock(0, 4000, &part1, &bytes1, &part2, &bytes2, DSBLOCK_FROMWRITECURSOR),
-                  DS_OK);
-        for (DWORD i = 0; i < bytes1 / 2; ++i) static_cast<std::int16_t*>(part1)[i] = kMark;
-        for (DWORD i = 0; i < bytes2 / 2; ++i) static_cast<std::int16_t*>(part2)[i] = kMark;
-        // Shorter than one device period, so at most one mix runs meanwhile.
-        std::this_thread::sleep_for(std::chrono::milliseconds(15));
-        buffer->Unlock(part1, bytes1, part2, bytes2);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    Close();
-    EXPECT_GT(CountPlayed({kMark}), 1000);  // what was written was played
 }
 
 struct SlowCallback {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 
 #include "audio_file.h"
@@ -96,10 +97,15 @@ TEST_F(WholeSoundTest, PlaysTheWholeFileFromTheStartOrWhereItWasSentAtOnce) {
     // A seek far ahead waits for its own stretch.
     ASSERT_TRUE(gSound.SeekToTime(2, 5000));
     EXPECT_EQ(Mismatches(5 * kRate, kRate / 2), 0);
-    // Given real time the worker finishes; then every sample is the file's.
-    usleep(300'000);
-    ASSERT_TRUE(gSound.Play(2, false));
-    EXPECT_EQ(Mismatches(0, kSeconds * kRate), 0);
+    // Given time the worker finishes (late on a busy machine); then every sample is the file's.
+    int wrong = -1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (wrong != 0 && std::chrono::steady_clock::now() < end) {
+        usleep(10'000);
+        ASSERT_TRUE(gSound.Play(2, false));
+        wrong = Mismatches(0, kSeconds * kRate);
+    }
+    EXPECT_EQ(wrong, 0);
     EXPECT_EQ(g_opens, 1);
 }
 

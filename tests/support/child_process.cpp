@@ -1,6 +1,7 @@
 #include "support/child_process.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +19,13 @@ ChildResult RunProgram(const std::string& folder, const std::function<void()>& p
     pid_t pid = fork();
     if (pid < 0) return result;
     if (pid == 0) {
-        alarm(static_cast<unsigned>(timeLimitSeconds));
+        // The limit is on the program's own work (CPU time), so a busy machine that gives it
+        // little of a core does not cut short a run that is merely slow; a program stuck
+        // without working is still ended, after ten times as long on the clock.
+        const auto limit = static_cast<rlim_t>(timeLimitSeconds);
+        const rlimit cpu{limit, limit + 10};
+        setrlimit(RLIMIT_CPU, &cpu);
+        alarm(static_cast<unsigned>(timeLimitSeconds) * 10);
         if (chdir(folder.c_str()) != 0) _exit(200);
         platform::EndOnTerminationSignals();  // as the program's entry does
         if (prepare) prepare();

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "gtest/gtest.h"
 #include "support/files.h"
@@ -17,7 +16,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 using windowtest::Capture;
 using windowtest::FindWindows;
 using windowtest::WindowInfo;
@@ -40,6 +38,9 @@ protected:
             if (chdir(folder_.Path().c_str()) != 0) _exit(126);
             setenv("DISPLAY", x.Name().c_str(), 1);
             unsetenv("SDL_VIDEODRIVER");
+            // Its single-instance lock of its own: a game or another test run elsewhere on the
+            // machine is not this program's first copy.
+            setenv("XDG_RUNTIME_DIR", folder_.Path().c_str(), 1);
             // Only read by a program built with the sanitizers.
             setenv("LSAN_OPTIONS", ("suppressions=" + suppressions).c_str(), 1);
             execl(folder_.File("Corvalt").c_str(), "Corvalt", static_cast<char*>(nullptr));
@@ -47,49 +48,88 @@ protected:
         }
     }
 
+    // Whether the program has ended; its exit code (-1 after a signal) is then in `exitCode_`.
+    bool Ended() {
+        if (program_ <= 0) return true;
+        int status = 0;
+        if (waitpid(program_, &status, WNOHANG) != program_) return false;
+        program_ = -1;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return true;
+    }
+
     // The exit code, or -1 when the program has not ended within the time.
     int WaitForExit(std::chrono::seconds limit) {
-        auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(program_, &status, WNOHANG) == program_) {
-                program_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(50ms);
+        return windowtest::WaitUntil([&] { return Ended(); }, limit) ? exitCode_ : -1;
+    }
+
+    // The one window of that kind, once it is mapped; false when none is within the time or
+    // the program ends first (its exit code is then in `exitCode_`).
+    bool WaitForWindow(const XDisplay& x, bool withClass, WindowInfo& found,
+                       std::chrono::seconds limit) {
+        return windowtest::WaitUntil(
+                   [&] {
+                       if (Ended()) return true;
+                       auto windows = FindWindows(x, "Corvalt", withClass);
+                       if (windows.empty() || !windowtest::Viewable(x, windows.front().id))
+                           return false;
+                       found = windows.front();
+                       return true;
+                   },
+                   limit) &&
+               program_ > 0;
+    }
+
+    // The question box where it stays and drawn: the same place twice running, and its buttons
+    // on it (an undrawn box is one colour). A click before then can be lost.
+    bool WaitForDrawnBox(const XDisplay& x, WindowInfo& box, std::chrono::seconds limit) {
+        WindowInfo last;
+        bool shown = true;
+        return windowtest::WaitUntil(
+                   [&] {
+                       if (!WaitForWindow(x, false, box, limit)) return !(shown = false);
+                       const bool settled = box.id == last.id && box.x == last.x &&
+                                            box.y == last.y && box.width == last.width &&
+                                            box.height == last.height;
+                       last = box;
+                       return settled && windowtest::Grab(x, box.id).Colours() >= 3;
+                   },
+                   limit) &&
+               shown;
+    }
+
+    // A picture that differs from the one before, `frames` times: so many frames presented.
+    // False when the window has gone (the program ended) or the picture stands still.
+    static bool WaitForFrames(const XDisplay& x, const WindowInfo& window, int frames) {
+        Capture before = windowtest::Grab(x, window.id);
+        for (int frame = 0; frame < frames; ++frame) {
+            Capture now;
+            if (!windowtest::WaitUntil(
+                    [&] {
+                        now = windowtest::Grab(x, window.id);
+                        return now.pixels.empty() || now.pixels != before.pixels;
+                    },
+                    std::chrono::seconds(30)) ||
+                now.pixels.empty())
+                return false;
+            before = std::move(now);
         }
-        return -1;
+        return true;
     }
 
-    static bool WaitForWindow(const XDisplay& x, bool withClass, WindowInfo& found,
-                              int attempts = 200) {
-        for (int attempt = 0; attempt < attempts; ++attempt) {
-            auto windows = FindWindows(x, "Corvalt", withClass);
-            if (!windows.empty()) {
-                found = windows.front();
-                return true;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    }
-
-    static Capture Grab(const XDisplay& x, const WindowInfo& window) {
-        Capture capture;
-        windowtest::ParseXwd(x.Run("xwd -silent -id " + window.id + " 2>/dev/null"), capture);
-        return capture;
-    }
-
-    // A key held long enough for the program to see it in a frame.
-    static void Press(const XDisplay& x, const std::string& key) {
+    // A key held until the program has polled it (the title moves every frame, so two new
+    // pictures after the key went down mean a whole frame saw it), then let go the same way.
+    static void Press(const XDisplay& x, const WindowInfo& window, const std::string& key) {
         x.Run("xdotool keydown " + key);
-        std::this_thread::sleep_for(150ms);
+        const bool seen = WaitForFrames(x, window, 2);
         x.Run("xdotool keyup " + key);
-        std::this_thread::sleep_for(300ms);
+        if (!seen) return;
+        WaitForFrames(x, window, 2);
     }
 
     testsupport::TempFolder folder_;
     pid_t program_ = -1;
+    int exitCode_ = -1;
 };
 
 TEST_F(RealWindowTest, StartedAnsweredPlayedAndEndedAsAUserWould) {
@@ -102,55 +142,45 @@ TEST_F(RealWindowTest, StartedAnsweredPlayedAndEndedAsAUserWould) {
     ASSERT_TRUE(testsupport::PlaceProgram(CORVALT_RUN_DIR, folder_));
     Start(x);
 
-    // "Full screen?" in SDL's box: Yes, No, Cancel in a row; No is the middle one.
+    // "Full screen?" in SDL's box: Yes, No, Cancel in a row; No is the middle one. The box has
+    // taken the click when it goes away; a click it missed is given again.
+    constexpr auto kLimit = std::chrono::seconds(120);
     WindowInfo box;
-    ASSERT_TRUE(WaitForWindow(x, false, box)) << "the start-up question did not appear";
-    // A click that comes before the box is drawn at its final place is lost (a slow sanitizer
-    // build on a busy machine): look for the box again and click again until the game's
-    // window appears.
-    WindowInfo window;
-    bool opened = false;
-    for (int click = 0; click < 6 && !opened; ++click) {
-        std::this_thread::sleep_for(500ms);
-        if (!WaitForWindow(x, false, box, 20)) {
-            opened = WaitForWindow(x, true, window, 100);
-            continue;
-        }
+    bool answered = false;
+    for (int click = 0; click < 3 && !answered; ++click) {
+        ASSERT_TRUE(WaitForDrawnBox(x, box, kLimit))
+            << "the start-up question did not appear; exit code " << exitCode_;
         const int noX = box.x + box.width / 2, noY = box.y + box.height - 29;
-        x.Run("xdotool mousemove " + std::to_string(noX) + " " + std::to_string(noY));
-        std::this_thread::sleep_for(200ms);
-        x.Run("xdotool mousedown 1");
-        std::this_thread::sleep_for(100ms);
-        x.Run("xdotool mouseup 1");
-        opened = WaitForWindow(x, true, window, 100);
+        // One connection, so the server takes the move before the button.
+        x.Run("xdotool mousemove " + std::to_string(noX) + " " + std::to_string(noY) + " click 1");
+        answered = windowtest::WaitUntil([&] { return FindWindows(x, "Corvalt", false).empty(); },
+                                         std::chrono::seconds(30));
     }
-    ASSERT_TRUE(opened) << "no game window";
+    ASSERT_TRUE(answered) << "the question box never took the click";
+    WindowInfo window;
+    ASSERT_TRUE(WaitForWindow(x, true, window, kLimit))
+        << "no game window; exit code " << exitCode_;
     EXPECT_EQ(window.width, 640);  // the default window size
     EXPECT_EQ(window.height, 480);
     Capture title;
-    for (int attempt = 0; attempt < 100 && title.Colours() < 16; ++attempt) {
-        std::this_thread::sleep_for(100ms);
-        title = Grab(x, window);
-    }
+    windowtest::WaitUntil(
+        [&] {
+            title = windowtest::Grab(x, window.id);
+            return title.Colours() >= 16;
+        },
+        kLimit);
     ASSERT_GE(title.Colours(), 16) << "the window shows no picture";
 
     // Keys reach the program: a cursor key, then the jump key (decide) that leaves the title
     // for a stage; the picture changes as the program answers them.
-    bool changed = false;
-    for (const char* key : {"Down", "x", "x"}) {
-        Press(x, key);
-        for (int look = 0; look < 10 && !changed; ++look) {
-            changed = Grab(x, window).pixels != title.pixels;
-            std::this_thread::sleep_for(100ms);
-        }
-    }
-    EXPECT_TRUE(changed) << "the picture never changed";
+    for (const char* key : {"Down", "x", "x"}) Press(x, window, key);
+    EXPECT_NE(windowtest::Grab(x, window.id).pixels, title.pixels) << "the picture never changed";
 
     // Escape leaves a stage for the title and ends the program on the title.
     int exitCode = -1;
     for (int attempt = 0; attempt < 3 && exitCode < 0; ++attempt) {
-        Press(x, "Escape");
-        exitCode = WaitForExit(5s);
+        Press(x, window, "Escape");
+        exitCode = WaitForExit(std::chrono::seconds(30));
     }
     EXPECT_EQ(exitCode, 0);
 
@@ -171,7 +201,8 @@ TEST(NoDisplayTest, TheProgramSaysItNeedsADesktopAndEnds) {
     ASSERT_TRUE(testsupport::PlaceProgram(CORVALT_RUN_DIR, folder));
     const std::string command = "cd '" + folder.Path() +
                                 "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
-                                "timeout 20 ./Corvalt 2>&1";
+                                "XDG_RUNTIME_DIR='" +
+                                folder.Path() + "' timeout 20 ./Corvalt 2>&1";
     std::FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

@@ -1,5 +1,6 @@
 // The real host's window (SDL on a private X server) shows the back buffer pixel for pixel:
 // each picture pixel as a 2x2 block of the 640x480 client area, nothing smoothed.
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -62,15 +63,17 @@ TEST(WindowPictureTest, TheWindowShowsTheBackBufferPixelForPixel) {
                 0xFF000000u | static_cast<std::uint32_t>(px * 0x010307 + y * 0x070301);
     back->UnlockRect();
 
+    // Presented again until the server shows it: the window is mapped late on a busy machine.
     Capture capture;
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        device->Present(nullptr, nullptr, nullptr, nullptr);
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        std::string xwd = x.Run("xwd -silent -name 'Picture Test' 2>/dev/null");
-        if (windowtest::ParseXwd(xwd, capture) && capture.Colours() > 1000) break;
-        usleep(100'000);
-    }
+    windowtest::WaitUntil(
+        [&] {
+            device->Present(nullptr, nullptr, nullptr, nullptr);
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+            std::string xwd = x.Run("xwd -silent -name 'Picture Test' 2>/dev/null");
+            return windowtest::ParseXwd(xwd, capture) && capture.Colours() > 1000;
+        },
+        std::chrono::seconds(120));
     ASSERT_EQ(capture.width, 640);
     ASSERT_EQ(capture.height, 480);
     int wrong = 0;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <set>
 #include <sstream>
+#include <thread>
 
 // Read by LeakSanitizer when this binary is built with it; SDL's video opens D-Bus here too.
 extern "C" const char* __lsan_default_suppressions() {
@@ -46,7 +47,8 @@ XDisplay::XDisplay() {
     std::string number;
     pollfd wait{fds[0], POLLIN, 0};
     char c;
-    while (poll(&wait, 1, 10'000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    // A busy machine may take a while to start the server.
+    while (poll(&wait, 1, 120'000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
     if (number.empty()) {
         int status = 0;
@@ -125,6 +127,27 @@ bool ParseXwd(const std::string& bytes, Capture& capture) {
             capture.pixels[static_cast<std::size_t>(y) * width + x] = value & 0x00FFFFFFu;
         }
     return true;
+}
+
+bool Viewable(const XDisplay& display, const std::string& id) {
+    int code = -1;
+    const std::string info = display.Run("xwininfo -id " + id + " 2>/dev/null", &code);
+    return code == 0 && info.find("Map State: IsViewable") != std::string::npos;
+}
+
+Capture Grab(const XDisplay& display, const std::string& id) {
+    Capture capture;
+    if (!ParseXwd(display.Run("xwd -silent -id " + id + " 2>/dev/null"), capture)) return {};
+    return capture;
+}
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 std::vector<WindowInfo> FindWindows(const XDisplay& display, const std::string& name,

@@ -4,7 +4,9 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,17 @@ struct WindowInfo {
     std::string id;  // "0x..." as xwininfo prints it
     int x = 0, y = 0, width = 0, height = 0;
 };
+
+// Whether the window with this id is mapped and viewable.
+bool Viewable(const XDisplay& display, const std::string& id);
+
+// The picture of a window (empty when it cannot be read, for example while it is unmapped).
+Capture Grab(const XDisplay& display, const std::string& id);
+
+// Asks `done` again and again until it holds or `limit` has passed; whether it held. On a busy
+// machine the program and the X server answer late, so tests wait on what they see, never on
+// a fixed time.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit);
 
 // Top-level windows whose name is `name`, from `xwininfo -root -tree`. `named` keeps only
 // windows with a class (the game's window; SDL's message box has none).

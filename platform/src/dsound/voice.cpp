@@ -34,12 +34,13 @@ std::uint32_t Voice::PlayCursor() const {
 
 std::uint32_t Voice::WriteCursor() const {
     if (!playing || frames_ < 2) return PlayCursor();
-    // Past everything the next mix can read: one chunk of device frames at the buffer's rate,
-    // and the frame after it that the interpolation looks at.
-    const std::uint64_t chunk =
-        (static_cast<std::uint64_t>(kMixChunkFrames) * frequency + kDeviceRate - 1) / kDeviceRate;
-    const std::uint64_t lead = std::min<std::uint64_t>(chunk + 1, frames_ - 1);
-    std::uint32_t frame = static_cast<std::uint32_t>(position_ >> 32);
+    // Past everything the next mix can read: the frame under its last step, counted from the
+    // position with its fraction (below the device rate a fraction can add a frame), and the
+    // frame after it that the interpolation looks at.
+    const std::uint64_t step = (static_cast<std::uint64_t>(frequency) << 32) / kDeviceRate;
+    const std::uint32_t frame = static_cast<std::uint32_t>(position_ >> 32);
+    const std::uint64_t lastStep = (position_ & 0xFFFFFFFFu) + (kMixChunkFrames - 1) * step;
+    const std::uint64_t lead = std::min<std::uint64_t>((lastStep >> 32) + 2, frames_ - 1);
     return static_cast<std::uint32_t>((frame + lead) % frames_) * format_.nBlockAlign;
 }
 
