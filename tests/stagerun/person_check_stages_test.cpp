@@ -16,31 +16,16 @@ namespace {
 
 constexpr std::uint16_t kEndingStage = 11;
 
-// Stage -> why it fails today.
+// Stage -> why it is left out today (most fail the check; the rest are too slow for CI).
 const std::map<std::uint16_t, std::string>& KnownToFail() {
     static const std::map<std::uint16_t, std::string> known = {
-        {1, "heart box at (104, 22) out of reach"},
-        {2,
-         "heart box at (35, 10) out of reach; no way on from the well at rows 83-99, "
-         "cols 70-75"},
-        {3, "door 38 at (72, 30) leads into the sealed niche at rows 70-72, cols 45-52"},
-        {4, "full-heal box (6, 28), heart box (6, 62) and trap box (10, 94) out of reach"},
-        {5,
-         "placed pickups freed in their first frame at (10, 7), (37, 113), (47, 80); boxes "
-         "out of reach; the check does not finish within its states"},
-        {6,
-         "14 placed pickups freed in their first frame; the rigging's boxes out of reach; the "
-         "check does not finish within its states"},
-        {7,
-         "8 placed pickups freed in their first frame, among them the extra life at (18, 268); "
-         "boxes out of reach; the check does not finish within its states"},
-        {8,
-         "5 placed pickups freed in their first frame; no way on from the ledge at rows "
-         "21-29, cols 64-69 but the chasm"},
-        {9,
-         "every way crosses pits and hazards in full darkness: at (30, 97), (31, 51), "
-         "(33, 7), (51, 90), (51, 119), (68, 102), (68, 31), (69, 8)"},
-        {12, "12 boxes out of reach; no way on from (15, 105) but dying"},
+        {5, "the check does not finish within its states (swimming leaves too many)"},
+        {6, "the check does not finish within its states (the ship is too large)"},
+        {7, "the check does not finish within its states (the run is too long)"},
+        {9, "passes, but takes six minutes, too long for every CI run: run `stagerun check 9`"},
+        {12,
+         "boxes out of reach, among them the extra life (10, 64) and heart containers "
+         "(32, 83), (53, 6); no way on from (15, 105) but dying"},
     };
     return known;
 }
