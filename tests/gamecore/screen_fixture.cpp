@@ -56,14 +56,18 @@ Screen::~Screen() {
 }
 
 Picture Screen::Draw(const std::function<void()>& draw, std::uint32_t background) {
+    Render(draw, background);
+    CXD3D::g_pDevice->Present(nullptr, nullptr, nullptr, nullptr);
+    return Picture(platform::testing::LastFrame(), platform::testing::LastFrameWidth());
+}
+
+void Screen::Render(const std::function<void()>& draw, std::uint32_t background) {
     IDirect3DDevice9* device = CXD3D::g_pDevice;
     device->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1.0f, 0);
     if (device->BeginScene() == D3D_OK) {
         draw();
         device->EndScene();
     }
-    device->Present(nullptr, nullptr, nullptr, nullptr);
-    return Picture(platform::testing::LastFrame(), platform::testing::LastFrameWidth());
 }
 
 void Screen::WriteBitmap(const std::string& name, int width, int height,

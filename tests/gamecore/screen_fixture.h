@@ -43,6 +43,8 @@ public:
     const std::string& Folder() const { return folder_.Path(); }
     // Clears to `background`, runs `draw` inside a scene, presents and reads the picture back.
     Picture Draw(const std::function<void()>& draw, std::uint32_t background = 0xFF406080);
+    // The same frame, not presented nor read back.
+    void Render(const std::function<void()>& draw, std::uint32_t background = 0xFF406080);
     // Writes a 24-bit bitmap of width x height whose pixel (x, y) is color(x, y), at `name`
     // under the working folder.
     void WriteBitmap(const std::string& name, int width, int height,

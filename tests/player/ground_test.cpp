@@ -134,11 +134,12 @@ Terrain BuildTerrain(gamecore::FixtureMap& map, std::mt19937& rng, std::uint16_t
 
 TEST_F(GroundTest, RandomTerrainsWithRandomButtonsNeverKillNorSinkThePlayer) {
     // Only where the player goes matters here: the frames step as drawn, without the
-    // rasteriser's cost (90,000 frames under the sanitizers).
+    // rasteriser's cost or reading 90,000 pictures back.
     platform::testing::SetDrawing(false);
     struct DrawingBackOn {
         ~DrawingBackOn() { platform::testing::SetDrawing(true); }
     } drawingBackOn;
+    keepPicture = false;
     std::mt19937 rng(21);
     int faults = 0;
     for (int terrain = 0; terrain < 300 && faults < 5; ++terrain) {

@@ -49,7 +49,10 @@ void PlayerTest::Frame(const Keys& keys) {
         g_ViewX = g_CameraX;
         g_ViewY = g_CameraY;
     }
-    picture = screen->Draw(drawPass);
+    if (keepPicture)
+        picture = screen->Draw(drawPass);
+    else
+        screen->Render(drawPass);
     ++g_FrameCount;
 }
 

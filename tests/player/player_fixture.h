@@ -62,6 +62,8 @@ protected:
     // What each frame draws, and the picture of the last frame.
     std::function<void()> drawPass = [] { DrawObjects(); };
     std::optional<gamecore::Picture> picture;
+    // Off for long runs that look only at where things go: the picture is not read back.
+    bool keepPicture = true;
     gamecore::FixtureMap map{kWidth, kHeight};
     CObject* player = nullptr;
     bool followCamera = true;
