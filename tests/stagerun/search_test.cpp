@@ -10,6 +10,7 @@
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
 #include "game/state.h"
+#include "hands.h"
 #include "in_process_game.h"
 #include "progress_score.h"
 #include "search.h"
@@ -27,6 +28,20 @@ struct Replay {
     std::int16_t highestBossHp = -1;
 };
 
+// Every press and gap at least four frames, and no turn a person's hands would not make.
+void ExpectPersonsHands(const Recording& recording) {
+    const HoldReport holds = CheckHolds(recording);
+    EXPECT_GE(holds.shortestHold, kShortestHold) << "a short press at frame " << holds.holdAt;
+    if (holds.shortestGap != 0) {
+        EXPECT_GE(holds.shortestGap, kShortestHold) << "a short gap at frame " << holds.gapAt;
+    }
+    HandsState hands;
+    for (std::size_t f = 0; f < recording.frames.size(); ++f) {
+        ASSERT_TRUE(MayHold(hands, recording.frames[f])) << "at frame " << f;
+        Advance(hands, recording.frames[f]);
+    }
+}
+
 class SearchTest : public CourseTest {
 protected:
     // Searches the course from its start, then plays the run found from the start again.
@@ -40,6 +55,7 @@ protected:
         const SearchResult found = SearchStage(
             game, 1, options, [this](const std::string& line) { logged.push_back(line); });
         EXPECT_TRUE(found.cleared);
+        ExpectPersonsHands(found.recording);
         RestoreSnapshot(start);
         Replay replay{.lowestHp = g_PlayerHp};
         for (const Buttons& b : found.recording.frames) {
