@@ -23,6 +23,7 @@ namespace {
 // What a replay of the found run went through.
 struct Replay {
     bool cleared = false;
+    int jumps = 0;               // presses of A
     std::int32_t farthestX = 0;  // pixels
     std::int16_t lowestHp = 0;
     std::int16_t highestBossHp = -1;
@@ -58,7 +59,10 @@ protected:
         ExpectPersonsHands(found.recording);
         RestoreSnapshot(start);
         Replay replay{.lowestHp = g_PlayerHp};
+        Buttons last;
         for (const Buttons& b : found.recording.frames) {
+            replay.jumps += b.a && !last.a;
+            last = b;
             game.Step(b);
             if (const CObject* player = FindObject(KIND_PLAYER))
                 replay.farthestX =
@@ -78,12 +82,14 @@ class DoorCourseTest : public SearchTest {
 };
 
 // The goal's room has no way in but the door; while the door's fade runs the player stands
-// frozen, and the search must not take that for a move that led nowhere.
+// frozen, and the search must not take that for a move that led nowhere. The floor is flat
+// all the way: a person runs it, with no jump at all.
 TEST_F(DoorCourseTest, TheRunGoesThroughTheDoorPairIntoTheGoalsRoom) {
     const Replay replay = SearchAndReplay();
     EXPECT_TRUE(replay.cleared);
     constexpr std::int32_t kWallEnd = 16 * 32;
     EXPECT_GT(replay.farthestX, kWallEnd) << "never got past the wall";
+    EXPECT_EQ(replay.jumps, 0);
 }
 
 class LockedDoorCourseTest : public SearchTest {
