@@ -54,17 +54,21 @@ constexpr int kGlideFrames = 10;
 // Down held this long changes the weapon.
 constexpr int kWeaponChangeFrames = 18;
 
-// Runs of two lengths, jumps of two heights, throws and doors, to either side, and waiting (for
-// a platform, a gap in the shots); under water strokes instead of jumps alone; in a boss fight
-// also jumps and throws standing still, and a longer wait that lets a star pass.
+// Runs of three lengths and waiting (for a platform, a gap in the shots; longer in a boss fight,
+// to let a star pass), jumps of three heights, throws standing, running and jumping, and up for
+// doors, standing or to either side; under water strokes as well, and in a boss fight upward
+// throws and a change of weapon.
 std::vector<Move> Moves(bool fighting, bool underWater) {
     std::vector<Move> moves;
-    for (int side = fighting ? 0 : 1; side < 3; ++side) {
+    for (int side = 0; side < 3; ++side) {
         Buttons b;
         b.left = side == 1;
         b.right = side == 2;
-        moves.push_back(MakeMove({{b, side == 0 ? 16 : 8}}));
-        if (side != 0) moves.push_back(MakeMove({{b, 16}}));
+        if (side == 0) {
+            moves.push_back(MakeMove({{b, fighting ? 16 : 8}}));
+        } else {
+            for (int frames : {4, 8, 16}) moves.push_back(MakeMove({{b, frames}}));
+        }
         Buttons jump = b;
         jump.a = true;
         moves.push_back(MakeMove({{jump, 6}}));
@@ -74,6 +78,9 @@ std::vector<Move> Moves(bool fighting, bool underWater) {
         Buttons throwing = b;
         throwing.b = true;
         moves.push_back(MakeMove({{throwing, 4}}));
+        Buttons jumpThrow = jump;
+        jumpThrow.b = true;
+        moves.push_back(MakeMove({{jumpThrow, 4}}));
         Buttons up = b;
         up.up = true;
         moves.push_back(MakeMove({{up, 4}}));
@@ -94,10 +101,6 @@ std::vector<Move> Moves(bool fighting, bool underWater) {
         }
     }
     if (fighting) moves.push_back(MakeMove({{Buttons{.down = true}, kWeaponChangeFrames}}));
-    if (!fighting) {
-        moves.push_back(MakeMove({{Buttons{}, 8}}));
-        moves.push_back(MakeMove({{Buttons{.up = true}, 4}}));
-    }
     return moves;
 }
 
@@ -141,6 +144,21 @@ bool HandsCanPlay(HandsState hands, const Move& move) {
         Advance(hands, b);
     }
     return true;
+}
+
+// The state's key with what the hands may do next: a player standing with A just let go cannot
+// jump yet where one at the same place can.
+std::uint64_t KeyWithHands(const HandsState& hands) {
+    std::uint64_t bits = 0;
+    const bool held[] = {hands.held.left, hands.held.right, hands.held.up,
+                         hands.held.down, hands.held.a,     hands.held.b};
+    for (std::size_t i = 0; i < 6; ++i) {
+        bits = bits << 2 | (held[i] ? 2u : 0u) | (hands.frames[i] >= kShortestHold ? 1u : 0u);
+    }
+    const bool mayTurn =
+        MayHold(hands, Buttons{.left = true}) && MayHold(hands, Buttons{.right = true});
+    bits = bits << 1 | (mayTurn ? 1u : 0u);
+    return StateKey() ^ (bits * 0x9E3779B97F4A7C15ull);
 }
 
 // A jump from the ground on land, where running might have done: what the search counts
@@ -233,7 +251,7 @@ SearchResult SearchStage(InProcessGame& game, std::uint16_t stage, const SearchO
     std::vector<Node> beam;
     beam.push_back(Node{TakeSnapshot(), nullptr, 0, progress.Score(), ProgressScore::Fighting(),
                         options.hands});
-    std::unordered_set<std::uint64_t> seen{StateKey()};
+    std::unordered_set<std::uint64_t> seen{KeyWithHands(options.hands)};
     std::deque<std::vector<Node>> reserve;
     double best = beam.front().score;
     // The run up to a move that won, of which `moved` frames were played, then `fade` more; a
@@ -289,7 +307,7 @@ SearchResult SearchStage(InProcessGame& game, std::uint16_t stage, const SearchO
                     outcome = StepOnce(game, stage, Buttons{}, result.framesStepped), ++fade;
                 }
                 if (outcome == Outcome::Won) return win(node, move, f, fade);
-                if (outcome == Outcome::Down || !seen.insert(StateKey()).second) continue;
+                if (outcome == Outcome::Down || !seen.insert(KeyWithHands(hands)).second) continue;
                 auto path = std::make_shared<const Path>(Path{&move, f, fade, node.path});
                 next.push_back(Node{TakeSnapshot(), std::move(path),
                                     node.frames + static_cast<std::uint32_t>(move.frames + fade),
