@@ -208,7 +208,7 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
     const Target target = FindTarget();
     // The first play frames: a placed pickup out of view is freed in its first update.
     ClearEnemies();
-    game.Step(Buttons{});
+    game.StepUnseen(Buttons{});
     ++result.framesStepped;
     ClearEnemies();
     for (const Reward& r : rewards) {
@@ -243,6 +243,7 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
                 RestoreSnapshot(snapshot);
                 const CObject* player = FindObject(KIND_PLAYER);
                 if (move.door && !AtDoor(*player)) continue;
+                if (!MoveWorthTrying(move, g_UnderWater != 0, player->airState)) continue;
                 bool dark = false;
                 Cell darkCell{};
                 const MoveOutcome outcome =
@@ -313,7 +314,7 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
     if (analysis.goalReached) {
         const JumpReport jumps =
             MeasureJumps(game, graph, root, options.minJumpWindow, result.framesStepped);
-        result.narrowestJumpWindow = jumps.narrowest;
+        result.narrowestJump = {jumps.narrowest, jumps.narrowestRow, jumps.narrowestCol};
         for (const NarrowJump& j : jumps.narrow) {
             result.faults.push_back({FaultKind::Jump, j.row, j.col,
                                      "the way needs a running jump " +

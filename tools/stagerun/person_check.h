@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "difficulty.h"
+
 namespace stagerun {
 
 enum class FaultKind { Trap, Reward, Jump, Dark };
@@ -37,7 +39,7 @@ struct PersonCheckResult {
     bool goalReached = false;
     std::size_t states = 0;
     std::uint64_t framesStepped = 0;
-    int narrowestJumpWindow = -1;  // frames; -1 when the way needs no measured jump
+    NarrowestJump narrowestJump;  // -1 frames when the way needs no measured jump
     std::vector<StageFault> faults;
 };
 

@@ -3,6 +3,7 @@
 // or none, and press up at a door (the door's fade runs on as part of the move).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "recording.h"
@@ -26,5 +27,10 @@ constexpr int kMaxFadeFrames = 240;
 constexpr int kShortJumpFrames = 4, kFullJumpFrames = 10;
 
 const std::vector<PersonMove>& PersonMoves();
+
+// Whether the move can go anywhere the shorter moves do not: falling on land, A does nothing
+// (the short jump is two steps of the same direction, the long one three and a bit); under
+// water only A's press strokes, so holding it longer is the short stroke and a step more.
+bool MoveWorthTrying(const PersonMove& move, bool underWater, std::uint16_t airState);
 
 }  // namespace stagerun
