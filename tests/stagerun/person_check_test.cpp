@@ -5,13 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/object_kinds.h"
-#include "game/object_pool.h"
 #include "gtest/gtest.h"
 #include "in_process_game.h"
 #include "person_check.h"
-#include "person_moves.h"
-#include "person_step.h"
 #include "snapshot.h"
 #include "stage_sources.h"
 #include "support/files.h"
@@ -101,29 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// The check steps frames unseen and leaves out the moves it takes for repeats of shorter ones:
-// both must leave the player where the game itself would.
+// The check steps its frames unseen: they must end where drawn frames do.
 class PersonStepTest : public PersonCheckTest {};
-
-struct PlayerPlace {
-    std::uint32_t x, y;
-    std::int16_t vx, vy;
-    std::uint16_t airState;
-    bool operator==(const PlayerPlace&) const = default;
-};
-
-PlayerPlace Place() {
-    const CObject* p = FindObject(KIND_PLAYER);
-    return p == nullptr ? PlayerPlace{} : PlayerPlace{p->x, p->y, p->vx, p->vy, p->airState};
-}
-
-PlayerPlace Played(InProcessGame& game, const GameSnapshot& from,
-                   const std::vector<PersonMove>& moves) {
-    RestoreSnapshot(from);
-    std::uint64_t stepped = 0;
-    for (const PersonMove& m : moves) EXPECT_FALSE(PlayMove(game, m, stepped).lost);
-    return Place();
-}
 
 TEST_P(PersonStepTest, UnseenFramesEndInTheStateDrawnOnesDo) {
     InProcessGame game;
@@ -141,28 +116,6 @@ TEST_P(PersonStepTest, UnseenFramesEndInTheStateDrawnOnesDo) {
     const std::vector<std::uint8_t> drawn = play(false);
     EXPECT_NE(drawn, SnapshotBytes(start)) << "the frames changed nothing";
     EXPECT_EQ(play(true), drawn);
-}
-
-TEST_P(PersonStepTest, MovesLeftOutFallingOnLandRepeatShorterOnes) {
-    InProcessGame game;
-    ASSERT_TRUE(game.Enter(1));
-    std::uint64_t stepped = 0;
-    // A full jump to the right, then on until the rise is over.
-    ASSERT_FALSE(PlayMove(game, PersonMove{Buttons{.right = true}, 10, 10}, stepped).lost);
-    for (int f = 0; f < 60 && FindObject(KIND_PLAYER)->airState != 2; ++f)
-        game.StepUnseen(Buttons{.right = true});
-    ASSERT_EQ(FindObject(KIND_PLAYER)->airState, 2);
-    const GameSnapshot falling = TakeSnapshot();
-    const PersonMove step{Buttons{.right = true}, 0, 4};
-    for (const PersonMove& move : PersonMoves()) {
-        if (move.door || move.aFrames == 0) continue;
-        EXPECT_FALSE(MoveWorthTrying(move, false, 2));
-        EXPECT_TRUE(MoveWorthTrying(move, false, 0));
-    }
-    const PersonMove shortJump{Buttons{.right = true}, kShortJumpFrames, 8};
-    const PlayerPlace jumped = Played(game, falling, {shortJump});
-    EXPECT_NE(jumped, Played(game, falling, {step}));
-    EXPECT_EQ(jumped, Played(game, falling, {step, step}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Clean, PersonStepTest, ::testing::Values(Course{"person_clean.stage", {}}),

@@ -259,7 +259,7 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
                 RestoreSnapshot(snapshot);
                 const CObject* player = FindObject(KIND_PLAYER);
                 if (move.door && !AtDoor(*player)) continue;
-                if (!MoveWorthTrying(move, g_UnderWater != 0, player->airState)) continue;
+                if (!MoveWorthTrying(move, g_UnderWater != 0)) continue;
                 bool dark = false;
                 Cell darkCell{};
                 const MoveOutcome outcome =

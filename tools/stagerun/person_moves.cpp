@@ -18,11 +18,8 @@ const std::vector<PersonMove>& PersonMoves() {
     return moves;
 }
 
-bool MoveWorthTrying(const PersonMove& move, bool underWater, std::uint16_t airState) {
-    if (move.aFrames == 0) return true;
-    if (underWater) return move.aFrames <= kShortJumpFrames;
-    // 2: past the rise a held A can lengthen.
-    return airState != 2;
+bool MoveWorthTrying(const PersonMove& move, bool underWater) {
+    return !underWater || move.aFrames <= kShortJumpFrames;
 }
 
 }  // namespace stagerun

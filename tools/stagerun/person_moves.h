@@ -3,7 +3,6 @@
 // or none, and press up at a door (the door's fade runs on as part of the move).
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "recording.h"
@@ -28,9 +27,8 @@ constexpr int kShortJumpFrames = 4, kFullJumpFrames = 10;
 
 const std::vector<PersonMove>& PersonMoves();
 
-// Whether the move can go anywhere the shorter moves do not: falling on land, A does nothing
-// (the short jump is two steps of the same direction, the long one three and a bit); under
-// water only A's press strokes, so holding it longer is the short stroke and a step more.
-bool MoveWorthTrying(const PersonMove& move, bool underWater, std::uint16_t airState);
+// Whether the move can go anywhere the shorter moves do not: under water only A's press
+// strokes, so holding it longer is the short stroke and a step more.
+bool MoveWorthTrying(const PersonMove& move, bool underWater);
 
 }  // namespace stagerun
