@@ -135,7 +135,7 @@ int Usage() {
                  "[--frames N]\n"
                  "       stagerun play <recording.rec> [--source FILE]\n"
                  "       stagerun check <stage> [--source FILE] [--states N]\n"
-                 "       stagerun difficulty\n"
+                 "       stagerun difficulty [--jumps]\n"
                  "       stagerun pictures <folder> [--source FILE --stage N]\n"
                  "       (all take --run-dir DIR and --stage-source N FILE)\n");
     return 2;

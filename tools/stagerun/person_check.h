@@ -29,7 +29,7 @@ struct StageFault {
 
 struct PersonCheckOptions {
     // States the search may hold; beyond it the check says it could not finish.
-    std::size_t maxStates = 400000;
+    std::size_t maxStates = 1000000;
     // Fewer consecutive take-off frames than this make a jump too narrow for a person.
     int minJumpWindow = 6;
 };
