@@ -22,7 +22,7 @@ const std::map<std::uint16_t, std::string>& KnownToFail() {
     static const std::map<std::uint16_t, std::string> known = {
         {5,
          "the goal (37, 119) is never reached: the nearest place reached is (37, 110); the "
-         "full-heal box (37, 113) is never touched"},
+         "full-heal box (37, 113) and the heart-container box (40, 94) are never touched"},
         {6,
          "the goal (71, 109) is never reached from the gun deck, and the twelve boxes above it "
          "(among them the extra lives (53, 83), (25, 76) and the heart container (53, 60)) are "
