@@ -16,16 +16,21 @@ namespace {
 
 constexpr std::uint16_t kEndingStage = 11;
 
-// Stage -> why it is left out today (most fail the check; the rest are too slow for CI).
+// Stage -> the faults the check finds there today; skipped with them as the reason until the
+// stage is mended.
 const std::map<std::uint16_t, std::string>& KnownToFail() {
     static const std::map<std::uint16_t, std::string> known = {
-        {5, "the check does not finish within its states (swimming leaves too many)"},
-        {6, "the check does not finish within its states (the ship is too large)"},
-        {7, "the check does not finish within its states (the run is too long)"},
-        {9, "passes, but takes six minutes, too long for every CI run: run `stagerun check 9`"},
-        {12,
-         "boxes out of reach, among them the extra life (10, 64) and heart containers "
-         "(32, 83), (53, 6); no way on from (15, 105) but dying"},
+        {5,
+         "the goal (37, 119) is never reached: the nearest place reached is (37, 110); the "
+         "full-heal box (37, 113) and the heart-container box (40, 94) are never touched"},
+        {6,
+         "the goal (71, 109) is never reached from the gun deck, and the twelve boxes above it "
+         "(among them the extra lives (53, 83), (25, 76) and the heart container (53, 60)) are "
+         "never touched"},
+        {7,
+         "no way on but dying from the sinking-board chasm (rows 40-64, cols 92-110), entered "
+         "from (43, 94)"},
+        {12, "no way on but dying from (15, 75)-(14, 76), entered from (15, 76)"},
     };
     return known;
 }

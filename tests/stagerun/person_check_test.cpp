@@ -8,6 +8,7 @@
 #include "gtest/gtest.h"
 #include "in_process_game.h"
 #include "person_check.h"
+#include "snapshot.h"
 #include "stage_sources.h"
 #include "support/files.h"
 
@@ -95,6 +96,30 @@ INSTANTIATE_TEST_SUITE_P(
         name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
         return name;
     });
+
+// The check steps its frames unseen: they must end where drawn frames do.
+class PersonStepTest : public PersonCheckTest {};
+
+TEST_P(PersonStepTest, UnseenFramesEndInTheStateDrawnOnesDo) {
+    InProcessGame game;
+    ASSERT_TRUE(game.Enter(1));
+    const GameSnapshot start = TakeSnapshot();
+    const Buttons run{.right = true}, jump{.right = true, .a = true};
+    const auto play = [&](bool unseen) {
+        RestoreSnapshot(start);
+        for (int f = 0; f < 40; ++f) {
+            const Buttons& b = f >= 10 && f < 20 ? jump : run;
+            unseen ? game.StepUnseen(b) : game.Step(b);
+        }
+        return SnapshotBytes(TakeSnapshot());
+    };
+    const std::vector<std::uint8_t> drawn = play(false);
+    EXPECT_NE(drawn, SnapshotBytes(start)) << "the frames changed nothing";
+    EXPECT_EQ(play(true), drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clean, PersonStepTest, ::testing::Values(Course{"person_clean.stage", {}}),
+                         [](const ::testing::TestParamInfo<Course>&) { return "clean"; });
 
 }  // namespace
 }  // namespace stagerun

@@ -83,7 +83,7 @@ StageDifficulty MeasureDifficulty() {
     return d;
 }
 
-std::string DescribeDifficulty(const StageDifficulty& d, int narrowestJumpWindow) {
+std::string DescribeDifficulty(const StageDifficulty& d, const NarrowestJump& jump) {
     char text[256];
     std::snprintf(text, sizeof text,
                   "enemies %d (weight %.1f, %.2f a screen of %d), hazard strips %d, hearts %d, "
@@ -91,8 +91,9 @@ std::string DescribeDifficulty(const StageDifficulty& d, int narrowestJumpWindow
                   d.enemies, d.enemyWeight, d.EnemiesPerScreen(), d.screens, d.hazards, d.hearts,
                   d.fullHeals, d.containers, d.lives);
     std::string line = text;
-    if (narrowestJumpWindow >= 0)
-        line += ", narrowest jump window " + std::to_string(narrowestJumpWindow) + " frames";
+    if (jump.frames >= 0)
+        line += ", narrowest jump window " + std::to_string(jump.frames) + " frames at (" +
+                std::to_string(jump.row) + ", " + std::to_string(jump.col) + ")";
     return line;
 }
 

@@ -3,6 +3,7 @@
 // heals, heart containers, extra lives, counting those in boxes).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace stagerun {
@@ -19,7 +20,14 @@ struct StageDifficulty {
 // Of the stage now loaded (from its level data, before play changes anything).
 StageDifficulty MeasureDifficulty();
 
-// One line; the narrowest jump window on the way when the person's check measured it (-1: not).
-std::string DescribeDifficulty(const StageDifficulty& d, int narrowestJumpWindow);
+// The narrowest take-off window of the running jumps on the way to the goal, and where it
+// takes off.
+struct NarrowestJump {
+    int frames = -1;  // -1: not measured, or the way has no such jump
+    std::uint32_t row = 0, col = 0;
+};
+
+// One line; with the narrowest jump window when the person's check measured it.
+std::string DescribeDifficulty(const StageDifficulty& d, const NarrowestJump& jump = {});
 
 }  // namespace stagerun

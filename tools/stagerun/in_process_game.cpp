@@ -1,6 +1,11 @@
 #include "in_process_game.h"
 
 #include "framework/d3d.h"
+#include "framework/fps.h"
+#include "framework/hooks.h"
+#include "framework/key.h"
+#include "framework/mouse.h"
+#include "framework/pad.h"
 #include "game/state.h"
 #include "snapshot.h"
 #include "stage_run.h"
@@ -18,6 +23,13 @@ InProcessGame::InProcessGame() {
 
 bool InProcessGame::Enter(std::uint16_t stage) {
     return EnterAsRecording(Recording{stage, {}});
+}
+
+bool InProcessGame::Restart(std::uint16_t stage) {
+    OwnLibraryRandom();
+    g_Scene = SCENE_RESET;
+    testsupport::ResetKeyboardReader();
+    return Enter(stage);
 }
 
 bool InProcessGame::EnterTitle() {
@@ -40,6 +52,24 @@ bool InProcessGame::EnterAsRecording(const Recording& shape) {
 void InProcessGame::Step(const Buttons& buttons) {
     HoldButtons(buttons);
     host_->Frame();
+}
+
+}  // namespace stagerun
+
+namespace stagerun {
+
+// The application's frame up to, not including, the present.
+void InProcessGame::StepUnseen(const Buttons& buttons) {
+    HoldButtons(buttons);
+    g_Fps.Wait();
+    for (CXPad& pad : g_Pads) pad.Update();
+    g_Key.Update();
+    g_Mouse.Update();
+    IDirect3DDevice9* device = CXD3D::g_pDevice;
+    if (SUCCEEDED(device->BeginScene())) {
+        MainLoop();
+        device->EndScene();
+    }
 }
 
 }  // namespace stagerun

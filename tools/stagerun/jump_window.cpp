@@ -217,8 +217,10 @@ JumpReport MeasureJumps(InProcessGame& game, const PersonGraph& graph, const Gam
         report.narrowest = -1;
         lastNarrow.clear();
         for (const NarrowJump& j : jumps) {
-            if (report.narrowest < 0 || j.window < report.narrowest)
+            if (report.narrowest < 0 || j.window < report.narrowest) {
                 report.narrowest = std::min(j.window, kWindowCap);
+                report.narrowestRow = j.row, report.narrowestCol = j.col;
+            }
             if (j.window >= minWindow) continue;
             lastNarrow.push_back(j);
             const bool known = std::any_of(banned.begin(), banned.end(), [&j](const NarrowJump& b) {
@@ -235,7 +237,10 @@ JumpReport MeasureJumps(InProcessGame& game, const PersonGraph& graph, const Gam
     }
     report.narrow = banned;
     for (const NarrowJump& j : banned) {
-        if (report.narrowest < 0 || j.window < report.narrowest) report.narrowest = j.window;
+        if (report.narrowest < 0 || j.window < report.narrowest) {
+            report.narrowest = j.window;
+            report.narrowestRow = j.row, report.narrowestCol = j.col;
+        }
     }
     return report;
 }

@@ -23,6 +23,7 @@ struct NarrowJump {
 struct JumpReport {
     // The narrowest window on the way (at most kWindowCap); -1 when the way has no such jump.
     int narrowest = -1;
+    std::uint32_t narrowestRow = 0, narrowestCol = 0;  // its take-off cell
     // Jumps narrower than the minimum that every way to the goal needs one of.
     std::vector<NarrowJump> narrow;
 };

@@ -19,8 +19,9 @@
 //   stagerun check <stage> [--source FILE.stage] [--states N]
 //       a person's check of the stage (enemies out, moves a person makes): prints each fault
 //       with its (row, col) and fails when there is one; the ending (11) has nothing to check
-//   stagerun difficulty
-//       per stage: enemies weighted by kind per screen, hazard strips, hearts and the like
+//   stagerun difficulty [--jumps]
+//       per stage: enemies weighted by kind per screen, hazard strips, hearts and the like;
+//       --jumps runs the person's check on each stage for its narrowest jump window
 //   stagerun pictures <folder> [--source FILE.stage --stage N]
 //       writes stageNN.png, each whole map with its objects, for all twelve stages
 //
@@ -72,6 +73,7 @@ struct Options {
     std::string keep;
     stagerun::SearchOptions search;
     stagerun::PersonCheckOptions check;
+    bool jumps = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -111,6 +113,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.check.maxStates = static_cast<std::size_t>(std::max(1, std::atoi(argv[++i])));
         } else if (arg == "--frames" && hasValue) {
             o.search.maxFrames = static_cast<std::uint32_t>(std::max(1, std::atoi(argv[++i])));
+        } else if (arg == "--jumps") {
+            o.jumps = true;
         } else if (arg.rfind("--", 0) == 0) {
             return false;
         } else {
@@ -139,7 +143,7 @@ int Usage() {
                  "[--frames N]\n"
                  "       stagerun play <recording.rec> [--source FILE]\n"
                  "       stagerun check <stage> [--source FILE] [--states N]\n"
-                 "       stagerun difficulty\n"
+                 "       stagerun difficulty [--jumps]\n"
                  "       stagerun pictures <folder> [--source FILE --stage N]\n"
                  "       (all take --run-dir DIR and --stage-source N FILE)\n");
     return 2;
@@ -240,7 +244,7 @@ int Check(const Options& o, stagerun::InProcessGame& game) {
                 static_cast<unsigned long long>(result.framesStepped),
                 result.finished ? "" : " (state limit reached: the check is incomplete)");
     std::printf("stage %d: %s\n", stage,
-                stagerun::DescribeDifficulty(difficulty, result.narrowestJumpWindow).c_str());
+                stagerun::DescribeDifficulty(difficulty, result.narrowestJump).c_str());
     for (const stagerun::StageFault& fault : result.faults)
         std::printf("stage %d: %s\n", stage, stagerun::DescribeFault(fault).c_str());
     if (result.faults.empty() && result.finished) {
@@ -251,14 +255,30 @@ int Check(const Options& o, stagerun::InProcessGame& game) {
 }
 
 // The difficulty of each stage the player plays, from its level data.
-int Difficulty() {
+int Difficulty(const Options& o, stagerun::InProcessGame& game) {
+    int failed = 0;
     for (int stage = 1; stage <= 12; ++stage) {
         if (stage == kEndingStage) continue;
-        LoadStage(static_cast<std::uint16_t>(stage));
-        std::printf("stage %d: %s\n", stage,
-                    stagerun::DescribeDifficulty(stagerun::MeasureDifficulty(), -1).c_str());
+        if (!o.jumps) {
+            LoadStage(static_cast<std::uint16_t>(stage));
+            std::printf("stage %d: %s\n", stage,
+                        stagerun::DescribeDifficulty(stagerun::MeasureDifficulty()).c_str());
+            continue;
+        }
+        if (!game.Restart(static_cast<std::uint16_t>(stage))) {
+            std::fprintf(stderr, "stage %d did not start\n", stage);
+            failed = 1;
+            continue;
+        }
+        const stagerun::StageDifficulty difficulty = stagerun::MeasureDifficulty();
+        const stagerun::PersonCheckResult result =
+            stagerun::CheckStage(game, static_cast<std::uint16_t>(stage), o.check);
+        std::printf("stage %d: %s%s\n", stage,
+                    stagerun::DescribeDifficulty(difficulty, result.narrowestJump).c_str(),
+                    result.goalReached ? "" : " (the check never reached the goal)");
+        std::fflush(stdout);
     }
-    return 0;
+    return failed;
 }
 
 // The stages' own recordings in the folder, by stage.
@@ -397,7 +417,7 @@ int main(int argc, char** argv) {
     // A search needs only the game's state: the pictures would cost it nearly all its time.
     if (command == "search" || command == "search-game") platform::testing::SetDrawing(false);
     if (command == "search-game") return SearchGame(o, game);
-    if (command == "difficulty") return Difficulty();
+    if (command == "difficulty") return Difficulty(o, game);
     if (command == "check") {
         const int stage = std::atoi(argv[2]);
         if (!o.source.empty() && stage >= 1 && stage <= 12)

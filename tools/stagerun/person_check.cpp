@@ -145,6 +145,14 @@ bool AtDoor(const CObject& player) {
     return false;
 }
 
+// The player's fall speed under water moves him no faster beyond this.
+constexpr std::int16_t kWaterSinkCap = 512;
+
+bool IsSinkingPlatform(std::uint16_t kind) {
+    return kind == KIND_SINKING_PLATFORM_S || kind == KIND_SINKING_PLATFORM_M ||
+           kind == KIND_SINKING_PLATFORM_L;
+}
+
 std::uint64_t PersonKey(const CObject& player) {
     std::uint64_t key = 0;
     const auto add = [&key](std::uint64_t value) {
@@ -152,24 +160,32 @@ std::uint64_t PersonKey(const CObject& player) {
     };
     add(player.x >> 11);  // 8 px
     add(player.y >> 11);
-    add(static_cast<std::uint16_t>(player.vy >> 8));
     add(player.airState);
     add(player.onGround);
     add(player.contact ? static_cast<std::uint64_t>(player.contact - g_Objects) : 0xFFFF);
     add(g_UnderWater);
-    if (g_UnderWater != 0) add(static_cast<std::uint16_t>(player.vx >> 7));
+    if (g_UnderWater != 0) {
+        // Sinking faster than the cap moves no faster, and a stroke sets the speed afresh.
+        add(static_cast<std::uint16_t>(std::min<std::int16_t>(player.vy, kWaterSinkCap) >> 8));
+        add(static_cast<std::uint16_t>(player.vx >> 8));
+    } else {
+        add(static_cast<std::uint16_t>(player.vy >> 8));
+    }
     add(g_Darkness);
     add(g_LightTimer > 0);
     add(g_SwitchCountdown > 0);
     // A view that scrolls on its own moves on while the player waits for it.
     if (player.scrollDir != 0) add(static_cast<std::uint32_t>(g_CameraX) >> 4);
-    // Platforms in view, roughly where they are: waiting for one is a move of its own.
-    constexpr std::uint32_t kNear = 320 << 8;
+    // Platforms in view, roughly where they are: waiting for one is a move of its own. A
+    // sinking board moves only under the player, so no waiting brings it back: only those
+    // within a jump count, or every board's depth would multiply the states of a chasm.
+    constexpr std::uint32_t kNear = 320 << 8, kNearSinking = 128 << 8;
     for (const CObject& o : g_Objects) {
         if (o.hitClass != HIT_PLATFORM) continue;
         const std::uint32_t dx = o.x > player.x ? o.x - player.x : player.x - o.x;
         const std::uint32_t dy = o.y > player.y ? o.y - player.y : player.y - o.y;
-        if (dx > kNear || dy > kNear) continue;
+        const std::uint32_t near = IsSinkingPlatform(o.kind) ? kNearSinking : kNear;
+        if (dx > near || dy > kNear) continue;
         add(static_cast<std::uint64_t>(&o - g_Objects));
         add(o.x >> 13);
         add(o.y >> 13);
@@ -208,7 +224,7 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
     const Target target = FindTarget();
     // The first play frames: a placed pickup out of view is freed in its first update.
     ClearEnemies();
-    game.Step(Buttons{});
+    game.StepUnseen(Buttons{});
     ++result.framesStepped;
     ClearEnemies();
     for (const Reward& r : rewards) {
@@ -243,6 +259,7 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
                 RestoreSnapshot(snapshot);
                 const CObject* player = FindObject(KIND_PLAYER);
                 if (move.door && !AtDoor(*player)) continue;
+                if (!MoveWorthTrying(move, g_UnderWater != 0)) continue;
                 bool dark = false;
                 Cell darkCell{};
                 const MoveOutcome outcome =
@@ -313,7 +330,7 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
     if (analysis.goalReached) {
         const JumpReport jumps =
             MeasureJumps(game, graph, root, options.minJumpWindow, result.framesStepped);
-        result.narrowestJumpWindow = jumps.narrowest;
+        result.narrowestJump = {jumps.narrowest, jumps.narrowestRow, jumps.narrowestCol};
         for (const NarrowJump& j : jumps.narrow) {
             result.faults.push_back({FaultKind::Jump, j.row, j.col,
                                      "the way needs a running jump " +

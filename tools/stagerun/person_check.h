@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "difficulty.h"
+
 namespace stagerun {
 
 enum class FaultKind { Trap, Reward, Jump, Dark };
@@ -27,7 +29,7 @@ struct StageFault {
 
 struct PersonCheckOptions {
     // States the search may hold; beyond it the check says it could not finish.
-    std::size_t maxStates = 400000;
+    std::size_t maxStates = 1000000;
     // Fewer consecutive take-off frames than this make a jump too narrow for a person.
     int minJumpWindow = 6;
 };
@@ -37,7 +39,7 @@ struct PersonCheckResult {
     bool goalReached = false;
     std::size_t states = 0;
     std::uint64_t framesStepped = 0;
-    int narrowestJumpWindow = -1;  // frames; -1 when the way needs no measured jump
+    NarrowestJump narrowestJump;  // -1 frames when the way needs no measured jump
     std::vector<StageFault> faults;
 };
 

@@ -18,4 +18,8 @@ const std::vector<PersonMove>& PersonMoves() {
     return moves;
 }
 
+bool MoveWorthTrying(const PersonMove& move, bool underWater) {
+    return !underWater || move.aFrames <= kShortJumpFrames;
+}
+
 }  // namespace stagerun

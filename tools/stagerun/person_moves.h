@@ -27,4 +27,8 @@ constexpr int kShortJumpFrames = 4, kFullJumpFrames = 10;
 
 const std::vector<PersonMove>& PersonMoves();
 
+// Whether the move can go anywhere the shorter moves do not: under water only A's press
+// strokes, so holding it longer is the short stroke and a step more.
+bool MoveWorthTrying(const PersonMove& move, bool underWater);
+
 }  // namespace stagerun

@@ -39,7 +39,7 @@ MoveOutcome PlayMove(InProcessGame& game, const PersonMove& move, std::uint64_t&
     if (player == nullptr) return {true, false};
     const std::int16_t hp = player->hp;
     const auto step = [&](const Buttons& buttons) {
-        game.Step(buttons);
+        game.StepUnseen(buttons);
         ++stepped;
         ClearEnemies();
         player = FindObject(KIND_PLAYER);
