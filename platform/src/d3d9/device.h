@@ -63,7 +63,7 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    std::uint32_t* Pixels() { return backBuffer_.data(); }
+    std::uint32_t* Pixels() { return BackBuffer(); }
     DWORD RenderState(DWORD state) const { return state < 256 ? renderStates_[state] : 0; }
     DWORD TextureStageState(DWORD type) const { return type < 33 ? stageStates_[type] : 0; }
     DWORD SamplerState(DWORD type) const { return type < 14 ? samplerStates_[type] : 0; }
@@ -72,6 +72,8 @@ public:
 
 private:
     void Allocate(const D3DPRESENT_PARAMETERS& params);
+    // The back buffer's pixels, made current first when they were handed to the front.
+    std::uint32_t* BackBuffer();
     void FillRect(int left, int top, int right, int bottom, std::uint32_t color);
     void ClearDepth(int left, int top, int right, int bottom, float z);
 
@@ -81,6 +83,12 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> backBuffer_;
+    // Present swaps the buffers rather than copying: the front buffer holds the picture last
+    // presented and stays unchanged until the next Present, while the back buffer's memory
+    // holds an older one. Its contents are the front buffer's until something is drawn: the
+    // game's full clear at the start of each frame makes the copy back unneeded.
+    std::vector<std::uint32_t> frontBuffer_;
+    bool backBufferInFront_ = false;
     // Nothing draws with a depth test, so the depth buffer is one value for every pixel until
     // a clear of part of it makes it uneven; only then is it held pixel by pixel.
     bool hasDepth_ = false;

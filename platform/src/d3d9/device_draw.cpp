@@ -92,8 +92,8 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
         view.width = bound->Width();
         view.height = bound->Height();
     }
-    raster::Draw(raster::Target{backBuffer_.data(), width_, height_}, view, StatesOf(*this), type,
-                 copy, static_cast<int>(count), RasterFastPathsOn());
+    raster::Draw(raster::Target{BackBuffer(), width_, height_}, view, StatesOf(*this), type, copy,
+                 static_cast<int>(count), RasterFastPathsOn());
     return D3D_OK;
 }
 
