@@ -284,6 +284,15 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
             firstRow + (vstep > 0 ? rows : -rows) >= 0)
             rowStep = vstep > 0 ? 1 : -1;
     }
+    // The usual sprite or tile: whole texture rows one after another, blended in one go.
+    if (rowStep != 0 && (forwards || backwards) && modulate_) {
+        BlendRows(target_.pixels + static_cast<size_t>(firstY) * target_.width + firstX,
+                  target_.width,
+                  texture_.texels + static_cast<size_t>(firstRow) * texture_.width + columns[0],
+                  static_cast<std::ptrdiff_t>(rowStep) * texture_.width, count, lastY - firstY + 1,
+                  states_, tint, !forwards);
+        return true;
+    }
     // Where the next row's run starts, from this row's texels, and its last texel from there.
     const bool prefetch = rowStep != 0 && (forwards || backwards);
     const std::ptrdiff_t nextRun = !prefetch
