@@ -9,6 +9,7 @@
 // frame's time also holds the waits for a processor, which the processor time leaves out.
 //
 // Run: build/bench/whole_frame_bench [frames of the full pool, default 1200]
+//      build/bench/whole_frame_bench --stage N   (only stage N's recording, for profiling)
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -367,7 +368,13 @@ std::string RecordingFor(int stage) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--start-up")
         return RunStartUpChild(std::atoll(argv[2]));
-    const int poolFrames = argc > 1 ? std::max(100, std::atoi(argv[1])) : 1200;
+    const bool oneStage = argc == 3 && std::string(argv[1]) == "--stage";
+    const int onlyStage = oneStage ? std::atoi(argv[2]) : 0;
+    if (oneStage && (onlyStage < 1 || onlyStage > 12)) {
+        std::fprintf(stderr, "stages are 1 to 12\n");
+        return 2;
+    }
+    const int poolFrames = argc > 1 && !oneStage ? std::max(100, std::atoi(argv[1])) : 1200;
     signal(SIGPIPE, SIG_IGN);
 
     testsupport::TempFolder folder;
@@ -375,18 +382,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no generated assets in %s\n", CORVALT_RUN_DIR);
         return 1;
     }
-    std::vector<double> startUps;
-    for (int i = 0; i < kStartUpRuns; ++i) startUps.push_back(StartUpFromExec(folder.Path()));
-    std::sort(startUps.begin(), startUps.end());
-    std::printf("start-up from exec to the first picture: median %.1f ms (of %d: %.1f..%.1f)\n",
-                startUps[startUps.size() / 2], kStartUpRuns, startUps.front(), startUps.back());
+    if (!oneStage) {
+        std::vector<double> startUps;
+        for (int i = 0; i < kStartUpRuns; ++i) startUps.push_back(StartUpFromExec(folder.Path()));
+        std::sort(startUps.begin(), startUps.end());
+        std::printf("start-up from exec to the first picture: median %.1f ms (of %d: %.1f..%.1f)\n",
+                    startUps[startUps.size() / 2], kStartUpRuns, startUps.front(), startUps.back());
+    }
 
     std::printf("%-10s %7s %10s %10s %12s %12s %18s %12s\n", "stage", "frames", "mean us", "p99 us",
                 "cpu mean us", "cpu p99 us", "longest start ms", "its cpu ms");
     std::map<int, StageFigures> all;
     for (int stage : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}) {
+        if (oneStage && stage != (onlyStage == kEndingStage ? 10 : onlyStage)) continue;
         for (auto& [played, figures] : PlayRecording(folder.Path(), RecordingFor(stage)))
-            if (played == stage || (stage == 10 && played == kEndingStage)) all[played] = figures;
+            if ((played == stage || (stage == 10 && played == kEndingStage)) &&
+                (!oneStage || played == onlyStage))
+                all[played] = figures;
     }
     double worstStart = 0;
     for (const auto& [stage, figures] : all) {
@@ -400,6 +412,7 @@ int main(int argc, char** argv) {
         "stages played %zu of 12; longest stage-start frame %.2f ms (real time; cpu: the "
         "main thread's processor time in the stage-start frames)\n",
         all.size(), worstStart / 1000);
+    if (oneStage) return 0;
     const FrameTimes poolTimes = FullPool(folder.Path(), poolFrames);
     const Summary pool = Summarise(poolTimes.wall), poolCpu = Summarise(poolTimes.cpu);
     std::printf("full pool  %7d %10.1f %10.1f %12.1f %12.1f\n", poolFrames, pool.mean, pool.p99,
