@@ -334,6 +334,26 @@ AVX2_FUNCTION int BlendColorEights(std::uint32_t* target, int count, std::uint32
     return i;
 }
 
+// Sets whole groups of eight pixels, from the first on a 32-byte line; returns how many
+// pixels it set.
+AVX2_FUNCTION std::size_t FillEights(std::uint32_t* pixels, std::size_t count,
+                                     std::uint32_t color) {
+    const __m256i eight = _mm256_set1_epi32(static_cast<int>(color));
+    std::size_t i = 0;
+    for (; i < count && reinterpret_cast<std::uintptr_t>(pixels + i) % 32 != 0; ++i)
+        pixels[i] = color;
+    for (; i + 32 <= count; i += 32) {
+        auto* out = reinterpret_cast<__m256i*>(pixels + i);
+        _mm256_store_si256(out, eight);
+        _mm256_store_si256(out + 1, eight);
+        _mm256_store_si256(out + 2, eight);
+        _mm256_store_si256(out + 3, eight);
+    }
+    for (; i + 8 <= count; i += 8)
+        _mm256_store_si256(reinterpret_cast<__m256i*>(pixels + i), eight);
+    return i;
+}
+
 // Looked up once, when the library loads, rather than on every run.
 const bool kHasAvx2 = [] {
     __builtin_cpu_init();
@@ -491,6 +511,9 @@ void BlendRowsFor(const Rows& r, const States& states, std::uint32_t color) {
 
 void FillPixels(std::uint32_t* pixels, std::size_t count, std::uint32_t color) {
     size_t i = 0;
+#if defined(RASTER_AVX2)
+    if (count >= 64 && kHasAvx2) i = FillEights(pixels, count, color);
+#endif
 #if defined(__SSE2__)
     const __m128i four = _mm_set1_epi32(static_cast<int>(color));
     for (; i + 16 <= count; i += 16) {
