@@ -292,9 +292,10 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
     const int firstY = covered.firstY, lastY = covered.lastY;
     int count = lastX - firstX + 1;
 
-    std::vector<std::uint32_t>& scratch = Scratch(2 * count);
-    std::uint32_t* row = scratch.data();
-    auto* columns = reinterpret_cast<std::int32_t*>(scratch.data() + count);
+    // The texture column of each pixel, in the row buffer's second half; with one texel a
+    // pixel only the first is needed.
+    std::int32_t firstColumnOnly = 0;
+    std::int32_t* columns = &firstColumnOnly;
     // Whole runs of a texture row, forwards (or backwards for a mirrored sprite), need no
     // look-up per pixel.
     bool forwards = hasTexture_, backwards = hasTexture_;
@@ -309,6 +310,7 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
         forwards = step > 0;
         backwards = step < 0;
     } else if (hasTexture_) {
+        columns = reinterpret_cast<std::int32_t*>(Scratch(2 * count).data() + count);
         for (int i = 0; i < count; ++i) {
             double u = v[0].u + dudx * (firstX + i - x0);
             columns[i] =
@@ -346,6 +348,7 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
                   states_, tint, !forwards);
         return true;
     }
+    std::uint32_t* row = Scratch(2 * count).data();  // leaves the columns where they are
     // Where the next row's run starts, from this row's texels, and its last texel from there.
     const bool prefetch = rowStep != 0 && (forwards || backwards);
     const std::ptrdiff_t nextRun = !prefetch
@@ -611,6 +614,18 @@ void Rasteriser::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
 void Draw(const Target& target, const TextureView& texture, const States& states,
           D3DPRIMITIVETYPE type, const Vertex* vertices, int count, bool fastPaths) {
     if (target.pixels == nullptr || target.width <= 0 || target.height <= 0) return;
+    // Every vertex a pixel or more beyond the same side of the target (snapping moves them by
+    // 1/512 at most): no triangle of them covers a pixel centre. NaN is beyond no side.
+    bool left = true, right = true, above = true, below = true;
+    const float width = static_cast<float>(target.width),
+                height = static_cast<float>(target.height);
+    for (int i = 0; i < count; ++i) {
+        left = left && vertices[i].x < -1.0f;
+        right = right && vertices[i].x > width;
+        above = above && vertices[i].y < -1.0f;
+        below = below && vertices[i].y > height;
+    }
+    if (left || right || above || below) return;
     Rasteriser raster(target, texture, states, fastPaths);
     switch (type) {
         case D3DPT_TRIANGLESTRIP:
