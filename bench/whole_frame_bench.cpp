@@ -10,6 +10,7 @@
 //
 // Run: build/bench/whole_frame_bench [frames of the full pool, default 1200]
 //      build/bench/whole_frame_bench --stage N   (only stage N's recording, for profiling)
+//      build/bench/whole_frame_bench --pool      (only the full pool)
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -374,7 +375,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stages are 1 to 12\n");
         return 2;
     }
-    const int poolFrames = argc > 1 && !oneStage ? std::max(100, std::atoi(argv[1])) : 1200;
+    const bool onlyPool = argc == 2 && std::string(argv[1]) == "--pool";
+    const int poolFrames =
+        argc > 1 && !oneStage && !onlyPool ? std::max(100, std::atoi(argv[1])) : 1200;
     signal(SIGPIPE, SIG_IGN);
 
     testsupport::TempFolder folder;
@@ -382,7 +385,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no generated assets in %s\n", CORVALT_RUN_DIR);
         return 1;
     }
-    if (!oneStage) {
+    if (!oneStage && !onlyPool) {
         std::vector<double> startUps;
         for (int i = 0; i < kStartUpRuns; ++i) startUps.push_back(StartUpFromExec(folder.Path()));
         std::sort(startUps.begin(), startUps.end());
@@ -394,7 +397,8 @@ int main(int argc, char** argv) {
                 "cpu mean us", "cpu p99 us", "longest start ms", "its cpu ms");
     std::map<int, StageFigures> all;
     for (int stage : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}) {
-        if (oneStage && stage != (onlyStage == kEndingStage ? 10 : onlyStage)) continue;
+        if (onlyPool || (oneStage && stage != (onlyStage == kEndingStage ? 10 : onlyStage)))
+            continue;
         for (auto& [played, figures] : PlayRecording(folder.Path(), RecordingFor(stage)))
             if ((played == stage || (stage == 10 && played == kEndingStage)) &&
                 (!oneStage || played == onlyStage))

@@ -212,6 +212,7 @@ HRESULT Device::GetDepthStencilSurface(IDirect3DSurface9** surface) {
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
     if (state >= renderStates_.size()) return D3DERR_INVALIDCALL;
     renderStates_[state] = value;
+    drawStatesStale_ = true;
     return D3D_OK;
 }
 
@@ -225,12 +226,14 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
     // Only stage 0 takes part in drawing.
     if (type >= stageStates_.size()) return D3DERR_INVALIDCALL;
     if (stage == 0) stageStates_[type] = value;
+    drawStatesStale_ = true;
     return D3D_OK;
 }
 
 HRESULT Device::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) {
     if (type >= samplerStates_.size()) return D3DERR_INVALIDCALL;
     if (sampler == 0) samplerStates_[type] = value;
+    drawStatesStale_ = true;
     return D3D_OK;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "com/ref_counted.h"
+#include "d3d9/raster.h"
 #include "platform/direct3d9.h"
 
 namespace platform::d3d9 {
@@ -99,6 +100,9 @@ private:
     std::array<DWORD, 33> stageStates_{};
     std::array<DWORD, 14> samplerStates_{};
     IDirect3DBaseTexture9* texture_ = nullptr;
+    // The states a draw hands the rasteriser, gathered again only after one has changed.
+    bool drawStatesStale_ = true;
+    raster::States drawStates_;
     DWORD fvf_ = 0;
     D3DVIEWPORT9 viewport_{};
 };

@@ -95,7 +95,11 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
         view.width = bound->Width();
         view.height = bound->Height();
     }
-    raster::Draw(raster::Target{BackBuffer(), width_, height_}, view, StatesOf(*this), type, copy,
+    if (drawStatesStale_) {
+        drawStates_ = StatesOf(*this);
+        drawStatesStale_ = false;
+    }
+    raster::Draw(raster::Target{BackBuffer(), width_, height_}, view, drawStates_, type, copy,
                  static_cast<int>(count), RasterFastPathsOn());
     return D3D_OK;
 }
