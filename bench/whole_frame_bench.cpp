@@ -5,8 +5,12 @@
 //   start, run in real time (frames paced to 60 a second, so the sound library's decode workers
 //   run as they do in the game);
 // - stage 1 with every record of the pool in use.
+// Beside each frame's time, the main thread's processor time in it: on a busy machine the
+// frame's time also holds the waits for a processor, which the processor time leaves out.
 //
 // Run: build/bench/whole_frame_bench [frames of the full pool, default 1200]
+//      build/bench/whole_frame_bench --stage N   (only stage N's recording, for profiling)
+//      build/bench/whole_frame_bench --pool      (only the full pool)
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,9 +118,10 @@ double StartUpFromExec(const std::string& folder) {
 // ---- Stages ---------------------------------------------------------------------------------
 
 struct StageFigures {
-    std::vector<double> play;    // microseconds, frames run as fast as they go
-    double longestStart = 0;     // microseconds, real time
-    double longestStartCpu = 0;  // microseconds of the main thread's processor time
+    std::vector<double> play;     // microseconds, frames run as fast as they go
+    std::vector<double> playCpu;  // the main thread's processor time in the same frames
+    double longestStart = 0;      // microseconds, real time
+    double longestStartCpu = 0;   // microseconds of the main thread's processor time
     int starts = 0;
 };
 
@@ -161,8 +166,9 @@ public:
         std::ofstream out(reportPath_);
         for (const auto& [stage, figures] : stages_) {
             out << "stage " << stage << ' ' << figures.longestStart << ' '
-                << figures.longestStartCpu << ' ' << figures.starts;
+                << figures.longestStartCpu << ' ' << figures.starts << ' ' << figures.play.size();
             for (double t : figures.play) out << ' ' << t;
+            for (double t : figures.playCpu) out << ' ' << t;
             out << '\n';
         }
     }
@@ -192,8 +198,10 @@ private:
             figures.longestStartCpu = std::max(figures.longestStartCpu, cpuMicros);
         }
         ++framesSinceStart_;
-        if (playingNow_ && !realTimeNow_ && !startingNow_)
+        if (playingNow_ && !realTimeNow_ && !startingNow_) {
             stages_[stageNow_].play.push_back(micros);
+            stages_[stageNow_].playCpu.push_back(cpuMicros);
+        }
     }
 
     RecordingPlayer player_;
@@ -237,8 +245,11 @@ std::map<int, StageFigures> PlayRecording(const std::string& folder, const std::
         std::string word;
         int stage = 0;
         StageFigures figures;
-        words >> word >> stage >> figures.longestStart >> figures.longestStartCpu >> figures.starts;
-        for (double t; words >> t;) figures.play.push_back(t);
+        std::size_t frames = 0;
+        words >> word >> stage >> figures.longestStart >> figures.longestStartCpu >>
+            figures.starts >> frames;
+        for (double t; words >> t;)
+            (figures.play.size() < frames ? figures.play : figures.playCpu).push_back(t);
         result[stage] = figures;
     }
     return result;
@@ -272,19 +283,25 @@ void FillPool() {
     }
 }
 
-std::vector<double> FullPool(const std::string& folder, int frames) {
+struct FrameTimes {
+    std::vector<double> wall, cpu;  // microseconds
+};
+
+FrameTimes FullPool(const std::string& folder, int frames) {
     const std::string report = folder + "/bench_pool.txt";
     std::remove(report.c_str());
     std::fflush(stdout);
-    static std::vector<double>* times = nullptr;
+    static FrameTimes* times = nullptr;
     static Clock::time_point last;
+    static double lastCpu = 0;
     testsupport::RunProgram(
         folder,
         [frames] {
             testsupport::PrepareWindowedRun();
-            times = new std::vector<double>;
+            times = new FrameTimes;
             api::SetFrameHook([frames](int frame) {
                 const double micros = MicrosSince(last);
+                const double cpuMicros = ThreadCpuMicros() - lastCpu;
                 const int end = kPoolWarmUp + frames;
                 if (frame == kPoolStartFrame) {
                     g_GameState = GAME_STAGE_START;
@@ -294,7 +311,10 @@ std::vector<double> FullPool(const std::string& folder, int frames) {
                 // Unpaced warm-up frames are far faster than the game's: give the music's
                 // decoding the time it would have had.
                 if (frame == kPoolWarmUp) std::this_thread::sleep_for(std::chrono::seconds(1));
-                if (frame > kPoolWarmUp + 1 && frame <= end) times->push_back(micros);
+                if (frame > kPoolWarmUp + 1 && frame <= end) {
+                    times->wall.push_back(micros);
+                    times->cpu.push_back(cpuMicros);
+                }
                 if (frame >= kPoolStartFrame && frame < end) ScriptedKeys(frame);
                 if (frame >= kPoolWarmUp && frame < end) FillPool();
                 if (frame == end) {
@@ -303,16 +323,21 @@ std::vector<double> FullPool(const std::string& folder, int frames) {
                 // Escape to the title, then Escape again ends the program.
                 if (frame > end) api::SetKey(DIK_ESCAPE, frame == end + 1 || frame >= end + 4);
                 last = Clock::now();
+                lastCpu = ThreadCpuMicros();
             });
         },
         [report](int) {
             std::ofstream out(report);
-            for (double t : *times) out << t << '\n';
+            for (std::size_t i = 0; i < times->wall.size(); ++i)
+                out << times->wall[i] << ' ' << times->cpu[i] << '\n';
         },
         600);
-    std::vector<double> result;
+    FrameTimes result;
     std::istringstream in(testsupport::ReadFile(report));
-    for (double t; in >> t;) result.push_back(t);
+    for (double wall, cpu; in >> wall >> cpu;) {
+        result.wall.push_back(wall);
+        result.cpu.push_back(cpu);
+    }
     return result;
 }
 
@@ -344,7 +369,15 @@ std::string RecordingFor(int stage) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--start-up")
         return RunStartUpChild(std::atoll(argv[2]));
-    const int poolFrames = argc > 1 ? std::max(100, std::atoi(argv[1])) : 1200;
+    const bool oneStage = argc == 3 && std::string(argv[1]) == "--stage";
+    const int onlyStage = oneStage ? std::atoi(argv[2]) : 0;
+    if (oneStage && (onlyStage < 1 || onlyStage > 12)) {
+        std::fprintf(stderr, "stages are 1 to 12\n");
+        return 2;
+    }
+    const bool onlyPool = argc == 2 && std::string(argv[1]) == "--pool";
+    const int poolFrames =
+        argc > 1 && !oneStage && !onlyPool ? std::max(100, std::atoi(argv[1])) : 1200;
     signal(SIGPIPE, SIG_IGN);
 
     testsupport::TempFolder folder;
@@ -352,31 +385,44 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no generated assets in %s\n", CORVALT_RUN_DIR);
         return 1;
     }
-    std::vector<double> startUps;
-    for (int i = 0; i < kStartUpRuns; ++i) startUps.push_back(StartUpFromExec(folder.Path()));
-    std::sort(startUps.begin(), startUps.end());
-    std::printf("start-up from exec to the first picture: median %.1f ms (of %d: %.1f..%.1f)\n",
-                startUps[startUps.size() / 2], kStartUpRuns, startUps.front(), startUps.back());
+    if (!oneStage && !onlyPool) {
+        std::vector<double> startUps;
+        for (int i = 0; i < kStartUpRuns; ++i) startUps.push_back(StartUpFromExec(folder.Path()));
+        std::sort(startUps.begin(), startUps.end());
+        std::printf("start-up from exec to the first picture: median %.1f ms (of %d: %.1f..%.1f)\n",
+                    startUps[startUps.size() / 2], kStartUpRuns, startUps.front(), startUps.back());
+    }
 
-    std::printf("%-10s %7s %10s %10s %18s %12s\n", "stage", "frames", "mean us", "p99 us",
-                "longest start ms", "its cpu ms");
+    std::printf("%-10s %7s %10s %10s %12s %12s %18s %12s\n", "stage", "frames", "mean us", "p99 us",
+                "cpu mean us", "cpu p99 us", "longest start ms", "its cpu ms");
     std::map<int, StageFigures> all;
     for (int stage : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}) {
+        if (onlyPool || (oneStage && stage != (onlyStage == kEndingStage ? 10 : onlyStage)))
+            continue;
         for (auto& [played, figures] : PlayRecording(folder.Path(), RecordingFor(stage)))
-            if (played == stage || (stage == 10 && played == kEndingStage)) all[played] = figures;
+            if ((played == stage || (stage == 10 && played == kEndingStage)) &&
+                (!oneStage || played == onlyStage))
+                all[played] = figures;
     }
     double worstStart = 0;
     for (const auto& [stage, figures] : all) {
-        const Summary s = Summarise(figures.play);
+        const Summary s = Summarise(figures.play), cpu = Summarise(figures.playCpu);
         worstStart = std::max(worstStart, figures.longestStart);
-        std::printf("stage %-4d %7zu %10.1f %10.1f %18.2f %12.2f\n", stage, figures.play.size(),
-                    s.mean, s.p99, figures.longestStart / 1000, figures.longestStartCpu / 1000);
+        std::printf("stage %-4d %7zu %10.1f %10.1f %12.1f %12.1f %18.2f %12.2f\n", stage,
+                    figures.play.size(), s.mean, s.p99, cpu.mean, cpu.p99,
+                    figures.longestStart / 1000, figures.longestStartCpu / 1000);
     }
     std::printf(
         "stages played %zu of 12; longest stage-start frame %.2f ms (real time; cpu: the "
         "main thread's processor time in the stage-start frames)\n",
         all.size(), worstStart / 1000);
-    const Summary pool = Summarise(FullPool(folder.Path(), poolFrames));
-    std::printf("full pool  %7d %10.1f %10.1f\n", poolFrames, pool.mean, pool.p99);
+    if (oneStage) return 0;
+    const FrameTimes poolTimes = FullPool(folder.Path(), poolFrames);
+    const Summary pool = Summarise(poolTimes.wall), poolCpu = Summarise(poolTimes.cpu);
+    std::printf("full pool  %7d %10.1f %10.1f %12.1f %12.1f\n", poolFrames, pool.mean, pool.p99,
+                poolCpu.mean, poolCpu.p99);
+    std::printf(
+        "(mean and p99: the time a frame takes; cpu: the main thread's processor time in it, "
+        "which other programs on the machine do not add to)\n");
     return 0;
 }

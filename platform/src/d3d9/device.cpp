@@ -71,6 +71,7 @@ Device::Device(D3DDEVTYPE type, const D3DPRESENT_PARAMETERS& params, const D3DCA
 }
 
 Device::~Device() {
+    host::Current().ForgetPicture(frontBuffer_.data());
     if (texture_) texture_->Release();
 }
 
@@ -78,12 +79,23 @@ void Device::Allocate(const D3DPRESENT_PARAMETERS& params) {
     // A zero size means the size of the window's client area; the program always sets one.
     width_ = params.BackBufferWidth > 0 ? static_cast<int>(params.BackBufferWidth) : 320;
     height_ = params.BackBufferHeight > 0 ? static_cast<int>(params.BackBufferHeight) : 240;
+    host::Current().ForgetPicture(frontBuffer_.data());
+    frontBuffer_.clear();
+    backBufferInFront_ = false;
     backBuffer_.assign(static_cast<size_t>(width_) * height_, 0xFF000000u);
     hasDepth_ = params.EnableAutoDepthStencil != FALSE;
     depthValue_ = 1.0f;
     depthBuffer_.clear();
     viewport_ =
         D3DVIEWPORT9{0, 0, static_cast<DWORD>(width_), static_cast<DWORD>(height_), 0.0f, 1.0f};
+}
+
+std::uint32_t* Device::BackBuffer() {
+    if (backBufferInFront_) {
+        std::copy(frontBuffer_.begin(), frontBuffer_.end(), backBuffer_.begin());
+        backBufferInFront_ = false;
+    }
+    return backBuffer_.data();
 }
 
 HRESULT Device::GetDeviceCaps(D3DCAPS9* caps) {
@@ -103,14 +115,18 @@ HRESULT Device::Clear(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR colo
         int top = std::clamp<int>(r.top, 0, height_),
             bottom = std::clamp<int>(r.bottom, 0, height_);
         if (left >= right || top >= bottom) continue;
-        if (flags & D3DCLEAR_TARGET) FillRect(left, top, right, bottom, color);
+        if (flags & D3DCLEAR_TARGET) {
+            if (left == 0 && top == 0 && right == width_ && bottom == height_)
+                backBufferInFront_ = false;  // every pixel is overwritten
+            FillRect(left, top, right, bottom, color);
+        }
         if ((flags & D3DCLEAR_ZBUFFER) && hasDepth_) ClearDepth(left, top, right, bottom, z);
     }
     return D3D_OK;
 }
 
 void Device::FillRect(int left, int top, int right, int bottom, std::uint32_t color) {
-    std::uint32_t* pixels = backBuffer_.data();
+    std::uint32_t* pixels = BackBuffer();
     // Whole rows are one run.
     if (left == 0 && right == width_) {
         raster::FillPixels(pixels + static_cast<size_t>(top) * width_,
@@ -152,7 +168,13 @@ HRESULT Device::EndScene() {
 
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
     if (Faulted(Fault::Present)) return D3DERR_DEVICELOST;
-    host::Current().Present(backBuffer_.data(), width_, height_);
+    // Nothing drawn since the last Present: the front buffer is the picture again.
+    if (!backBufferInFront_) {
+        frontBuffer_.swap(backBuffer_);
+        backBuffer_.resize(frontBuffer_.size());
+        backBufferInFront_ = true;
+    }
+    host::Current().Present(frontBuffer_.data(), width_, height_);
     return D3D_OK;
 }
 
@@ -190,6 +212,7 @@ HRESULT Device::GetDepthStencilSurface(IDirect3DSurface9** surface) {
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
     if (state >= renderStates_.size()) return D3DERR_INVALIDCALL;
     renderStates_[state] = value;
+    drawStatesStale_ = true;
     return D3D_OK;
 }
 
@@ -203,12 +226,14 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
     // Only stage 0 takes part in drawing.
     if (type >= stageStates_.size()) return D3DERR_INVALIDCALL;
     if (stage == 0) stageStates_[type] = value;
+    drawStatesStale_ = true;
     return D3D_OK;
 }
 
 HRESULT Device::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) {
     if (type >= samplerStates_.size()) return D3DERR_INVALIDCALL;
     if (sampler == 0) samplerStates_[type] = value;
+    drawStatesStale_ = true;
     return D3D_OK;
 }
 

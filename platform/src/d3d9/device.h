@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "com/ref_counted.h"
+#include "d3d9/raster.h"
 #include "platform/direct3d9.h"
 
 namespace platform::d3d9 {
@@ -63,7 +64,7 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    std::uint32_t* Pixels() { return backBuffer_.data(); }
+    std::uint32_t* Pixels() { return BackBuffer(); }
     DWORD RenderState(DWORD state) const { return state < 256 ? renderStates_[state] : 0; }
     DWORD TextureStageState(DWORD type) const { return type < 33 ? stageStates_[type] : 0; }
     DWORD SamplerState(DWORD type) const { return type < 14 ? samplerStates_[type] : 0; }
@@ -72,6 +73,8 @@ public:
 
 private:
     void Allocate(const D3DPRESENT_PARAMETERS& params);
+    // The back buffer's pixels, made current first when they were handed to the front.
+    std::uint32_t* BackBuffer();
     void FillRect(int left, int top, int right, int bottom, std::uint32_t color);
     void ClearDepth(int left, int top, int right, int bottom, float z);
 
@@ -81,6 +84,12 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> backBuffer_;
+    // Present swaps the buffers rather than copying: the front buffer holds the picture last
+    // presented and stays unchanged until the next Present, while the back buffer's memory
+    // holds an older one. Its contents are the front buffer's until something is drawn: the
+    // game's full clear at the start of each frame makes the copy back unneeded.
+    std::vector<std::uint32_t> frontBuffer_;
+    bool backBufferInFront_ = false;
     // Nothing draws with a depth test, so the depth buffer is one value for every pixel until
     // a clear of part of it makes it uneven; only then is it held pixel by pixel.
     bool hasDepth_ = false;
@@ -91,6 +100,9 @@ private:
     std::array<DWORD, 33> stageStates_{};
     std::array<DWORD, 14> samplerStates_{};
     IDirect3DBaseTexture9* texture_ = nullptr;
+    // The states a draw hands the rasteriser, gathered again only after one has changed.
+    bool drawStatesStale_ = true;
+    raster::States drawStates_;
     DWORD fvf_ = 0;
     D3DVIEWPORT9 viewport_{};
 };

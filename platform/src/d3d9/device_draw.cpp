@@ -1,6 +1,7 @@
 // Texture creation and drawing: the states of the device handed to the rasteriser.
 #include <array>
 #include <cstring>
+#include <typeinfo>
 #include <vector>
 
 #include "d3d9/device.h"
@@ -86,14 +87,20 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
     for (UINT i = 0; i < count; ++i)
         std::memcpy(&copy[i], bytes + static_cast<size_t>(i) * stride, sizeof(raster::Vertex));
 
+    // Texture is final: its type alone tells, without the search of a dynamic_cast.
     raster::TextureView view;
-    if (auto* bound = dynamic_cast<Texture*>(texture_)) {
+    if (texture_ != nullptr && typeid(*texture_) == typeid(Texture)) {
+        auto* bound = static_cast<Texture*>(texture_);
         view.texels = bound->Texels();
         view.width = bound->Width();
         view.height = bound->Height();
     }
-    raster::Draw(raster::Target{backBuffer_.data(), width_, height_}, view, StatesOf(*this), type,
-                 copy, static_cast<int>(count), RasterFastPathsOn());
+    if (drawStatesStale_) {
+        drawStates_ = StatesOf(*this);
+        drawStatesStale_ = false;
+    }
+    raster::Draw(raster::Target{BackBuffer(), width_, height_}, view, drawStates_, type, copy,
+                 static_cast<int>(count), RasterFastPathsOn());
     return D3D_OK;
 }
 

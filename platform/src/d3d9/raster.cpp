@@ -105,6 +105,40 @@ double ChannelOf(std::uint32_t color, int shift) {
     return (color >> shift) & 0xFF;
 }
 
+// The attribute planes of a triangle, in the order u, v, red, green, blue, alpha.
+void PlanesOf(const Setup& setup, const Vertex& a, const Vertex& b, const Vertex& c,
+              Plane planes[6]) {
+    planes[0] = setup.Of(a.u, b.u, c.u);
+    planes[1] = setup.Of(a.v, b.v, c.v);
+    planes[2] =
+        setup.Of(ChannelOf(a.diffuse, 16), ChannelOf(b.diffuse, 16), ChannelOf(c.diffuse, 16));
+    planes[3] = setup.Of(ChannelOf(a.diffuse, 8), ChannelOf(b.diffuse, 8), ChannelOf(c.diffuse, 8));
+    planes[4] = setup.Of(ChannelOf(a.diffuse, 0), ChannelOf(b.diffuse, 0), ChannelOf(c.diffuse, 0));
+    planes[5] =
+        setup.Of(ChannelOf(a.diffuse, 24), ChannelOf(b.diffuse, 24), ChannelOf(c.diffuse, 24));
+    // Exactly equal colours stay exactly constant.
+    for (int k = 2; k < 6; ++k) {
+        int shift = k == 2 ? 16 : k == 3 ? 8 : k == 4 ? 0 : 24;
+        if (ChannelOf(a.diffuse, shift) == ChannelOf(b.diffuse, shift) &&
+            ChannelOf(a.diffuse, shift) == ChannelOf(c.diffuse, shift))
+            planes[k].dx = planes[k].dy = 0;
+    }
+}
+
+// One colour channel of a plane's value, rounded and clamped to 0..255.
+std::uint32_t ChannelValue(double value) {
+    if (!(value > 0.0)) return 0;
+    if (value >= 255.0) return 255;
+    return static_cast<std::uint32_t>(value + 0.5);
+}
+
+// The interpolated colour at a pixel centre, from the colour planes (red, green, blue, alpha).
+std::uint32_t ColorAt(const Plane planes[6], double x, double y) {
+    const Plane &r = planes[2], &g = planes[3], &b = planes[4], &a = planes[5];
+    return ChannelValue(b.Value(x, y)) | ChannelValue(g.Value(x, y)) << 8 |
+           ChannelValue(r.Value(x, y)) << 16 | ChannelValue(a.Value(x, y)) << 24;
+}
+
 int AddressIndex(int i, int size, DWORD mode) {
     if (i >= 0 && i < size) return i;
     switch (mode) {
@@ -137,6 +171,34 @@ std::int64_t Snap(float pixels) {
     return scaled < 0 ? -whole : whole;
 }
 
+// The four corners of a quad in strip order (top-left, top-right, bottom-left, bottom-right,
+// in either mirror), snapped, when its edges lie along the axes.
+bool SnapAxisAlignedQuad(const Vertex* v, Point p[4]) {
+    for (int i = 0; i < 4; ++i) {
+        if (!(std::fabs(v[i].x) < kSmallRange && std::fabs(v[i].y) < kSmallRange)) return false;
+        p[i] = Point{Snap(v[i].x), Snap(v[i].y)};
+    }
+    return p[0].x == p[2].x && p[1].x == p[3].x && p[0].y == p[1].y && p[2].y == p[3].y;
+}
+
+struct PixelRect {
+    int firstX, lastX, firstY, lastY;
+    bool Empty() const { return firstX > lastX || firstY > lastY; }
+};
+
+// The target's pixels whose centres a quad along the axes covers: left and top edges are in,
+// right and bottom edges out.
+PixelRect CoveredPixels(const Point p[4], const Target& target) {
+    std::int64_t left = std::min(p[0].x, p[1].x), right = std::max(p[0].x, p[1].x);
+    std::int64_t top = std::min(p[0].y, p[2].y), bottom = std::max(p[0].y, p[2].y);
+    return PixelRect{static_cast<int>(std::max<std::int64_t>(CeilDiv<std::int64_t>(left, 256), 0)),
+                     static_cast<int>(std::min<std::int64_t>(CeilDiv<std::int64_t>(right, 256) - 1,
+                                                             target.width - 1)),
+                     static_cast<int>(std::max<std::int64_t>(CeilDiv<std::int64_t>(top, 256), 0)),
+                     static_cast<int>(std::min<std::int64_t>(CeilDiv<std::int64_t>(bottom, 256) - 1,
+                                                             target.height - 1))};
+}
+
 class Rasteriser {
 public:
     Rasteriser(const Target& target, const TextureView& texture, const States& states,
@@ -147,6 +209,7 @@ public:
     }
 
     bool DrawAxisAlignedQuad(const Vertex* v);
+    bool DrawVerticalGradientQuad(const Vertex* v);
     void DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
 
 private:
@@ -207,11 +270,7 @@ std::uint32_t Rasteriser::SampleLinear(double u, double v) const {
 // texture row and each column one texture column, so the texels are looked up once per quad.
 bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
     Point p[4];
-    for (int i = 0; i < 4; ++i) {
-        if (!(std::fabs(v[i].x) < kSmallRange && std::fabs(v[i].y) < kSmallRange)) return false;
-        p[i] = Point{Snap(v[i].x), Snap(v[i].y)};
-    }
-    if (p[0].x != p[2].x || p[1].x != p[3].x || p[0].y != p[1].y || p[2].y != p[3].y) return false;
+    if (!SnapAxisAlignedQuad(v, p)) return false;
     if (p[0].x == p[1].x || p[0].y == p[2].y) return true;  // nothing to cover
     std::uint32_t color = v[0].diffuse;
     if (v[1].diffuse != color || v[2].diffuse != color || v[3].diffuse != color) return false;
@@ -227,21 +286,16 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
         if (LinearFor(scale)) return false;
     }
 
-    // Left and top edges are in, right and bottom edges out.
-    std::int64_t left = std::min(p[0].x, p[1].x), right = std::max(p[0].x, p[1].x);
-    std::int64_t top = std::min(p[0].y, p[2].y), bottom = std::max(p[0].y, p[2].y);
-    int firstX = static_cast<int>(std::max<std::int64_t>(CeilDiv<std::int64_t>(left, 256), 0));
-    int lastX = static_cast<int>(
-        std::min<std::int64_t>(CeilDiv<std::int64_t>(right, 256) - 1, target_.width - 1));
-    int firstY = static_cast<int>(std::max<std::int64_t>(CeilDiv<std::int64_t>(top, 256), 0));
-    int lastY = static_cast<int>(
-        std::min<std::int64_t>(CeilDiv<std::int64_t>(bottom, 256) - 1, target_.height - 1));
-    if (firstX > lastX || firstY > lastY) return true;
+    const PixelRect covered = CoveredPixels(p, target_);
+    if (covered.Empty()) return true;
+    const int firstX = covered.firstX, lastX = covered.lastX;
+    const int firstY = covered.firstY, lastY = covered.lastY;
     int count = lastX - firstX + 1;
 
-    std::vector<std::uint32_t>& scratch = Scratch(2 * count);
-    std::uint32_t* row = scratch.data();
-    auto* columns = reinterpret_cast<std::int32_t*>(scratch.data() + count);
+    // The texture column of each pixel, in the row buffer's second half; with one texel a
+    // pixel only the first is needed.
+    std::int32_t firstColumnOnly = 0;
+    std::int32_t* columns = &firstColumnOnly;
     // Whole runs of a texture row, forwards (or backwards for a mirrored sprite), need no
     // look-up per pixel.
     bool forwards = hasTexture_, backwards = hasTexture_;
@@ -256,6 +310,7 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
         forwards = step > 0;
         backwards = step < 0;
     } else if (hasTexture_) {
+        columns = reinterpret_cast<std::int32_t*>(Scratch(2 * count).data() + count);
         for (int i = 0; i < count; ++i) {
             double u = v[0].u + dudx * (firstX + i - x0);
             columns[i] =
@@ -284,6 +339,16 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
             firstRow + (vstep > 0 ? rows : -rows) >= 0)
             rowStep = vstep > 0 ? 1 : -1;
     }
+    // The usual sprite or tile: whole texture rows one after another, blended in one go.
+    if (rowStep != 0 && (forwards || backwards) && modulate_) {
+        BlendRows(target_.pixels + static_cast<size_t>(firstY) * target_.width + firstX,
+                  target_.width,
+                  texture_.texels + static_cast<size_t>(firstRow) * texture_.width + columns[0],
+                  static_cast<std::ptrdiff_t>(rowStep) * texture_.width, count, lastY - firstY + 1,
+                  states_, tint, !forwards);
+        return true;
+    }
+    std::uint32_t* row = Scratch(2 * count).data();  // leaves the columns where they are
     // Where the next row's run starts, from this row's texels, and its last texel from there.
     const bool prefetch = rowStep != 0 && (forwards || backwards);
     const std::ptrdiff_t nextRun = !prefetch
@@ -337,6 +402,46 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
     return true;
 }
 
+// An untextured quad along the axes whose colour changes from top to bottom only (a vertical
+// gradient, as behind a stage). Its two triangles give every row the same colour when their
+// colour planes are the same, which for such a quad they are: each row is then one run of it
+// across both triangles, with no edge to work out.
+bool Rasteriser::DrawVerticalGradientQuad(const Vertex* v) {
+    if (hasTexture_) return false;
+    Point p[4];
+    if (!SnapAxisAlignedQuad(v, p)) return false;
+    if (p[0].x == p[1].x || p[0].y == p[2].y) return true;  // nothing to cover
+    // The colour planes as DrawTriangle works them out for the strip's two triangles.
+    Plane planes[2][6];
+    for (int t = 0; t < 2; ++t) {
+        Setup setup;
+        for (int i = 0; i < 3; ++i) {
+            setup.x[i] = p[t + i].x / kSubpixel;
+            setup.y[i] = p[t + i].y / kSubpixel;
+        }
+        setup.area = (setup.x[1] - setup.x[0]) * (setup.y[2] - setup.y[0]) -
+                     (setup.x[2] - setup.x[0]) * (setup.y[1] - setup.y[0]);
+        PlanesOf(setup, v[t], v[t + 1], v[t + 2], planes[t]);
+    }
+    // With no change along x, a plane's value depends only on `at`, `dy` and `y0`.
+    for (int k = 2; k < 6; ++k) {
+        const Plane &first = planes[0][k], &second = planes[1][k];
+        if (first.dx != 0 || second.dx != 0 || first.at != second.at || first.dy != second.dy ||
+            first.y0 != second.y0)
+            return false;
+    }
+    const PixelRect covered = CoveredPixels(p, target_);
+    if (covered.Empty()) return true;
+    const int count = covered.lastX - covered.firstX + 1;
+    for (int y = covered.firstY; y <= covered.lastY; ++y) {
+        std::uint32_t color = 0xFFFFFFFFu;  // the untextured texel, shaded
+        Shade(&color, 1, ColorAt(planes[0], covered.firstX, y));
+        BlendColor(target_.pixels + static_cast<size_t>(y) * target_.width + covered.firstX, count,
+                   states_, color);
+    }
+    return true;
+}
+
 template <typename T>
 void Rasteriser::Cover(const Point p[3], const Plane planes[6], bool linear) {
     Edge<T> edges[3] = {Edge<T>(p[0], p[1]), Edge<T>(p[1], p[2]), Edge<T>(p[2], p[0])};
@@ -350,11 +455,7 @@ void Rasteriser::Cover(const Point p[3], const Plane planes[6], bool linear) {
                 &a = planes[5];
     bool constantColor = r.dx == 0 && r.dy == 0 && g.dx == 0 && g.dy == 0 && b.dx == 0 &&
                          b.dy == 0 && a.dx == 0 && a.dy == 0;
-    auto channel = [](double value) -> std::uint32_t {
-        if (!(value > 0.0)) return 0;
-        if (value >= 255.0) return 255;
-        return static_cast<std::uint32_t>(value + 0.5);
-    };
+    auto channel = ChannelValue;
     // A plane's value is at + dx * (x - x0) + dy * (y - y0), added in that order. Where dx is
     // zero the first sum is `at` exactly for every x, so the value depends on y alone, and where
     // dy is zero on x alone: untextured quads with such colours (gradients along an axis) need
@@ -369,10 +470,7 @@ void Rasteriser::Cover(const Point p[3], const Plane planes[6], bool linear) {
         Shade(&pixel, 1, color);
         return pixel;
     };
-    auto colorAt = [&](double x, double y) {
-        return channel(b.Value(x, y)) | channel(g.Value(x, y)) << 8 | channel(r.Value(x, y)) << 16 |
-               channel(a.Value(x, y)) << 24;
-    };
+    auto colorAt = [&](double x, double y) { return ColorAt(planes, x, y); };
     std::uint32_t* columns = nullptr;  // alongX: the shaded colour of each column
     if (alongX) {
         std::int64_t minX = std::min({p[0].x, p[1].x, p[2].x});
@@ -487,21 +585,8 @@ void Rasteriser::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
                  (setup.x[2] - setup.x[0]) * (setup.y[1] - setup.y[0]);
     if (setup.area == 0 || !std::isfinite(setup.area)) return;
 
-    Plane planes[6] = {
-        setup.Of(a.u, b.u, c.u),
-        setup.Of(a.v, b.v, c.v),
-        setup.Of(ChannelOf(a.diffuse, 16), ChannelOf(b.diffuse, 16), ChannelOf(c.diffuse, 16)),
-        setup.Of(ChannelOf(a.diffuse, 8), ChannelOf(b.diffuse, 8), ChannelOf(c.diffuse, 8)),
-        setup.Of(ChannelOf(a.diffuse, 0), ChannelOf(b.diffuse, 0), ChannelOf(c.diffuse, 0)),
-        setup.Of(ChannelOf(a.diffuse, 24), ChannelOf(b.diffuse, 24), ChannelOf(c.diffuse, 24)),
-    };
-    // Exactly equal colours stay exactly constant.
-    for (int k = 2; k < 6; ++k) {
-        int shift = k == 2 ? 16 : k == 3 ? 8 : k == 4 ? 0 : 24;
-        if (ChannelOf(a.diffuse, shift) == ChannelOf(b.diffuse, shift) &&
-            ChannelOf(a.diffuse, shift) == ChannelOf(c.diffuse, shift))
-            planes[k].dx = planes[k].dy = 0;
-    }
+    Plane planes[6];
+    PlanesOf(setup, a, b, c, planes);
 
     bool linear = false;
     if (hasTexture_) {
@@ -529,10 +614,24 @@ void Rasteriser::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
 void Draw(const Target& target, const TextureView& texture, const States& states,
           D3DPRIMITIVETYPE type, const Vertex* vertices, int count, bool fastPaths) {
     if (target.pixels == nullptr || target.width <= 0 || target.height <= 0) return;
+    // Every vertex a pixel or more beyond the same side of the target (snapping moves them by
+    // 1/512 at most): no triangle of them covers a pixel centre. NaN is beyond no side.
+    bool left = true, right = true, above = true, below = true;
+    const float width = static_cast<float>(target.width),
+                height = static_cast<float>(target.height);
+    for (int i = 0; i < count; ++i) {
+        left = left && vertices[i].x < -1.0f;
+        right = right && vertices[i].x > width;
+        above = above && vertices[i].y < -1.0f;
+        below = below && vertices[i].y > height;
+    }
+    if (left || right || above || below) return;
     Rasteriser raster(target, texture, states, fastPaths);
     switch (type) {
         case D3DPT_TRIANGLESTRIP:
-            if (fastPaths && count == 4 && raster.DrawAxisAlignedQuad(vertices)) return;
+            if (fastPaths && count == 4 &&
+                (raster.DrawAxisAlignedQuad(vertices) || raster.DrawVerticalGradientQuad(vertices)))
+                return;
             for (int i = 0; i + 2 < count; ++i)
                 raster.DrawTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
             return;

@@ -325,24 +325,6 @@ private:
     __m256i tint_, tintShare_, targetShare_;
 };
 
-// The whole groups of eight of a run; returns how many pixels it did.
-template <Kernel K, bool Tint, bool Reversed>
-AVX2_FUNCTION int BlendEights(std::uint32_t* target, const std::uint32_t* source, int count,
-                              std::uint32_t color) {
-    const EightPixels<K, Tint> eight(color);
-    const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        if constexpr (Reversed) {
-            __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source - i - 7));
-            eight(target + i, _mm256_permutevar8x32_epi32(src, backwards));
-        } else {
-            eight(target + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)));
-        }
-    }
-    return i;
-}
-
 // Eight pixels of one colour at a time; returns how many pixels it did.
 template <Kernel K>
 AVX2_FUNCTION int BlendColorEights(std::uint32_t* target, int count, std::uint32_t color) {
@@ -352,26 +334,60 @@ AVX2_FUNCTION int BlendColorEights(std::uint32_t* target, int count, std::uint32
     return i;
 }
 
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+// Sets whole groups of eight pixels, from the first on a 32-byte line; returns how many
+// pixels it set.
+AVX2_FUNCTION std::size_t FillEights(std::uint32_t* pixels, std::size_t count,
+                                     std::uint32_t color) {
+    const __m256i eight = _mm256_set1_epi32(static_cast<int>(color));
+    std::size_t i = 0;
+    for (; i < count && reinterpret_cast<std::uintptr_t>(pixels + i) % 32 != 0; ++i)
+        pixels[i] = color;
+    for (; i + 32 <= count; i += 32) {
+        auto* out = reinterpret_cast<__m256i*>(pixels + i);
+        _mm256_store_si256(out, eight);
+        _mm256_store_si256(out + 1, eight);
+        _mm256_store_si256(out + 2, eight);
+        _mm256_store_si256(out + 3, eight);
+    }
+    for (; i + 8 <= count; i += 8)
+        _mm256_store_si256(reinterpret_cast<__m256i*>(pixels + i), eight);
+    return i;
 }
+
+// Looked up once, when the library loads, rather than on every run.
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
 #endif
 
-template <Kernel K, bool Tint, bool Reversed>
-void BlendRun(std::uint32_t* target, const std::uint32_t* source, int count, std::uint32_t color) {
-#if defined(RASTER_AVX2)
-    if (count >= 8 && HasAvx2()) {
-        int done = BlendEights<K, Tint, Reversed>(target, source, count, color);
-        if (done == count) return;
-        target += done;
-        source += Reversed ? -done : done;
-        count -= done;
-    }
-#endif
+// A rectangle of runs: row r of the target starts r * targetStride pixels after `target`,
+// and its source r * sourceStep pixels after `source` (read backwards from there when
+// reversed).
+struct Rows {
+    std::uint32_t* target;
+    std::ptrdiff_t targetStride;
+    const std::uint32_t* source;
+    std::ptrdiff_t sourceStep;
+    int count;
+    int rows;
+};
+
+// Rows of a sheet lie far apart: the ends of the next row are asked for while this one
+// blends (the memory's own prefetcher follows a run once it has started).
+template <bool Reversed>
+[[gnu::always_inline]] inline void PrefetchNextRow(const Rows& r, const std::uint32_t* source) {
+    const std::uint32_t* next = source + r.sourceStep;
+    __builtin_prefetch(next);
+    __builtin_prefetch(Reversed ? next - (r.count - 1) : next + (r.count - 1));
+}
+
 #if defined(__SSE2__)
-    const FourPixels<K, Tint> four(color);
-    int i = 0;
+// The pixels of a run from `i` on, four at a time.
+template <Kernel K, bool Tint, bool Reversed>
+[[gnu::always_inline]] inline void BlendFours(const FourPixels<K, Tint>& four,
+                                              std::uint32_t* target, const std::uint32_t* source,
+                                              int i, int count) {
     for (; i + 4 <= count; i += 4) {
         if constexpr (Reversed) {
             __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source - i - 3));
@@ -390,51 +406,102 @@ void BlendRun(std::uint32_t* target, const std::uint32_t* source, int count, std
         four(dst, src);
         std::memcpy(target + i, dst, static_cast<size_t>(left) * 4);
     }
+}
+#endif
+
+#if defined(RASTER_AVX2)
+// The kernel's constants are worked out once for all rows.
+template <Kernel K, bool Tint, bool Reversed>
+AVX2_FUNCTION void BlendRowsAvx2(const Rows& r, std::uint32_t color) {
+    const EightPixels<K, Tint> eight(color);
+    const FourPixels<K, Tint> four(color);
+    const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    std::uint32_t* target = r.target;
+    const std::uint32_t* source = r.source;
+    for (int row = 0; row < r.rows; ++row, target += r.targetStride, source += r.sourceStep) {
+        if (row + 1 < r.rows) PrefetchNextRow<Reversed>(r, source);
+        int i = 0;
+        for (; i + 8 <= r.count; i += 8) {
+            if constexpr (Reversed) {
+                __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source - i - 7));
+                eight(target + i, _mm256_permutevar8x32_epi32(src, backwards));
+            } else {
+                eight(target + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)));
+            }
+        }
+        if (i < r.count) BlendFours<K, Tint, Reversed>(four, target, source, i, r.count);
+    }
+}
+#endif
+
+template <Kernel K, bool Tint, bool Reversed>
+void BlendRowsOf(const Rows& r, std::uint32_t color) {
+#if defined(RASTER_AVX2)
+    if (r.count >= 8 && kHasAvx2) {
+        BlendRowsAvx2<K, Tint, Reversed>(r, color);
+        return;
+    }
+#endif
+    std::uint32_t* target = r.target;
+    const std::uint32_t* source = r.source;
+#if defined(__SSE2__)
+    const FourPixels<K, Tint> four(color);
+    for (int row = 0; row < r.rows; ++row, target += r.targetStride, source += r.sourceStep) {
+        if (row + 1 < r.rows) PrefetchNextRow<Reversed>(r, source);
+        BlendFours<K, Tint, Reversed>(four, target, source, 0, r.count);
+    }
 #else
-    for (int i = 0; i < count; ++i) {
-        std::uint32_t texel = Reversed ? source[-i] : source[i];
-        std::uint32_t src = Tint ? ModulatePixel(texel, color) : texel;
-        if constexpr (K == Kernel::Copy)
-            target[i] = src;
-        else
-            target[i] = BlendOne<K>(src, target[i]);
+    for (int row = 0; row < r.rows; ++row, target += r.targetStride, source += r.sourceStep) {
+        for (int i = 0; i < r.count; ++i) {
+            std::uint32_t texel = Reversed ? source[-i] : source[i];
+            std::uint32_t src = Tint ? ModulatePixel(texel, color) : texel;
+            if constexpr (K == Kernel::Copy)
+                target[i] = src;
+            else
+                target[i] = BlendOne<K>(src, target[i]);
+        }
     }
 #endif
 }
 
 template <Kernel K, bool Reversed>
-void BlendRunTinted(std::uint32_t* target, const std::uint32_t* source, int count,
-                    std::uint32_t color) {
+void BlendRowsTinted(const Rows& r, std::uint32_t color) {
     if (color == 0xFFFFFFFFu)
-        BlendRun<K, false, Reversed>(target, source, count, color);
+        BlendRowsOf<K, false, Reversed>(r, color);
     else
-        BlendRun<K, true, Reversed>(target, source, count, color);
+        BlendRowsOf<K, true, Reversed>(r, color);
 }
 
 template <bool Reversed>
-void BlendSpanOf(std::uint32_t* target, const std::uint32_t* source, int count,
-                 const States& states, std::uint32_t color) {
-    if (count <= 0) return;
+void BlendRowsFor(const Rows& r, const States& states, std::uint32_t color) {
+    if (r.count <= 0 || r.rows <= 0) return;
     switch (KernelFor(states)) {
         case Kernel::Copy:
-            if (color == 0xFFFFFFFFu && !Reversed)
-                std::memcpy(target, source, static_cast<size_t>(count) * 4);
-            else
-                BlendRunTinted<Kernel::Copy, Reversed>(target, source, count, color);
+            if (color == 0xFFFFFFFFu && !Reversed) {
+                for (int row = 0; row < r.rows; ++row)
+                    std::memcpy(r.target + row * r.targetStride, r.source + row * r.sourceStep,
+                                static_cast<size_t>(r.count) * 4);
+            } else {
+                BlendRowsTinted<Kernel::Copy, Reversed>(r, color);
+            }
             return;
         case Kernel::Alpha:
-            BlendRunTinted<Kernel::Alpha, Reversed>(target, source, count, color);
+            BlendRowsTinted<Kernel::Alpha, Reversed>(r, color);
             return;
         case Kernel::Add:
-            BlendRunTinted<Kernel::Add, Reversed>(target, source, count, color);
+            BlendRowsTinted<Kernel::Add, Reversed>(r, color);
             return;
         case Kernel::Inverse:
-            BlendRunTinted<Kernel::Inverse, Reversed>(target, source, count, color);
+            BlendRowsTinted<Kernel::Inverse, Reversed>(r, color);
             return;
         case Kernel::Generic:
-            for (int i = 0; i < count; ++i) {
-                std::uint32_t texel = Reversed ? source[-i] : source[i];
-                target[i] = BlendPixel(ModulatePixel(texel, color), target[i], states);
+            for (int row = 0; row < r.rows; ++row) {
+                std::uint32_t* target = r.target + row * r.targetStride;
+                const std::uint32_t* source = r.source + row * r.sourceStep;
+                for (int i = 0; i < r.count; ++i) {
+                    std::uint32_t texel = Reversed ? source[-i] : source[i];
+                    target[i] = BlendPixel(ModulatePixel(texel, color), target[i], states);
+                }
             }
             return;
     }
@@ -444,6 +511,9 @@ void BlendSpanOf(std::uint32_t* target, const std::uint32_t* source, int count,
 
 void FillPixels(std::uint32_t* pixels, std::size_t count, std::uint32_t color) {
     size_t i = 0;
+#if defined(RASTER_AVX2)
+    if (count >= 64 && kHasAvx2) i = FillEights(pixels, count, color);
+#endif
 #if defined(__SSE2__)
     const __m128i four = _mm_set1_epi32(static_cast<int>(color));
     for (; i + 16 <= count; i += 16) {
@@ -476,12 +546,22 @@ void ModulateSpan(std::uint32_t* pixels, int count, std::uint32_t color) {
 
 void BlendSpan(std::uint32_t* target, const std::uint32_t* source, int count, const States& states,
                std::uint32_t color) {
-    BlendSpanOf<false>(target, source, count, states, color);
+    BlendRowsFor<false>(Rows{target, 0, source, 0, count, 1}, states, color);
 }
 
 void BlendSpanReversed(std::uint32_t* target, const std::uint32_t* last, int count,
                        const States& states, std::uint32_t color) {
-    BlendSpanOf<true>(target, last, count, states, color);
+    BlendRowsFor<true>(Rows{target, 0, last, 0, count, 1}, states, color);
+}
+
+void BlendRows(std::uint32_t* target, std::ptrdiff_t targetStride, const std::uint32_t* source,
+               std::ptrdiff_t sourceStep, int count, int rows, const States& states,
+               std::uint32_t color, bool reversed) {
+    const Rows r{target, targetStride, source, sourceStep, count, rows};
+    if (reversed)
+        BlendRowsFor<true>(r, states, color);
+    else
+        BlendRowsFor<false>(r, states, color);
 }
 
 void BlendSpanPerPixel(std::uint32_t* target, const std::uint32_t* source, int count,
@@ -505,7 +585,7 @@ void BlendColor(std::uint32_t* target, int count, const States& states, std::uin
     const __m128i white = _mm_set1_epi32(-1);
     auto run = [&](auto four, auto eights) {
         int i = 0;
-        if (count >= 8 && HasAvx2()) i = eights(target, count, color);
+        if (count >= 8 && kHasAvx2) i = eights(target, count, color);
         for (; i + 4 <= count; i += 4) four(target + i, white);
         if (i < count) {
             int left = count - i;

@@ -29,6 +29,12 @@ void BlendSpanPerPixel(std::uint32_t* target, const std::uint32_t* source, int c
 void BlendSpanReversed(std::uint32_t* target, const std::uint32_t* last, int count,
                        const States& states, std::uint32_t color = 0xFFFFFFFFu);
 
+// BlendSpan (or BlendSpanReversed) over `rows` rows at once: row r blends into the target
+// from `target + r * targetStride` and reads from `source + r * sourceStep`.
+void BlendRows(std::uint32_t* target, std::ptrdiff_t targetStride, const std::uint32_t* source,
+               std::ptrdiff_t sourceStep, int count, int rows, const States& states,
+               std::uint32_t color, bool reversed);
+
 // Blends `count` pixels of one colour into the target row: the same as BlendSpan over a row
 // of that colour.
 void BlendColor(std::uint32_t* target, int count, const States& states, std::uint32_t color);

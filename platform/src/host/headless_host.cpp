@@ -62,14 +62,21 @@ public:
         std::function<void(int)> hook;
         int frame;
         {
+            // Copied only when a test reads it back, or before the device changes it.
             std::lock_guard guard(s.lock);
-            s.lastFrame.assign(argb, argb + static_cast<size_t>(width) * height);
+            s.presented = argb;
             s.lastFrameWidth = width;
             s.lastFrameHeight = height;
             frame = ++s.presentCount;
             hook = s.frameHook;
         }
         if (hook) hook(frame);
+    }
+
+    void ForgetPicture(const std::uint32_t* argb) override {
+        auto& s = testing_state::Get();
+        std::lock_guard guard(s.lock);
+        if (s.presented == argb) s.KeepPresented();
     }
 
     void PollEvents(std::vector<EventType>& events) override {

@@ -53,7 +53,11 @@ public:
     virtual void ShowWindow() = 0;
     virtual void SetTitle(const std::string& titleUtf8) = 0;
     virtual void SetFullScreen(bool fullScreen) = 0;
+    // The caller leaves the picture as it is until its next Present or ForgetPicture, so a
+    // host may keep the pointer rather than a copy.
     virtual void Present(const std::uint32_t* argb, int width, int height) = 0;
+    // The picture at `argb`, if it is the one last presented, is about to change or be freed.
+    virtual void ForgetPicture(const std::uint32_t* argb) = 0;
     virtual void PollEvents(std::vector<EventType>& events) = 0;
     // Waits a little for the outside world when the program has nothing to do.
     virtual void Idle() = 0;

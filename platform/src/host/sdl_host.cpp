@@ -135,6 +135,9 @@ public:
         SDL_UpdateWindowSurface(window_);
     }
 
+    // The window holds its own scaled copy.
+    void ForgetPicture(const std::uint32_t*) override {}
+
     void PollEvents(std::vector<EventType>& events) override {
         if (!videoReady_) return;
         SDL_Event e;

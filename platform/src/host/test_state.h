@@ -34,6 +34,9 @@ struct State {
     int presentCount = 0;
     std::atomic<bool> drawing{true};
     std::atomic<bool> rasterFastPaths{true};
+    // The picture of the last Present: `presented` while it is still the device's, or the
+    // copy in `lastFrame` once it has been read or the device was about to change it.
+    const std::uint32_t* presented = nullptr;
     std::vector<std::uint32_t> lastFrame;
     int lastFrameWidth = 0;
     int lastFrameHeight = 0;
@@ -52,6 +55,8 @@ struct State {
 
     State() { ResetScripts(); }
     void ResetScripts();
+    // Copies the presented picture into `lastFrame`; called with `lock` held.
+    void KeepPresented();
 };
 
 State& Get();

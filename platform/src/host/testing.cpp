@@ -18,6 +18,7 @@ void State::ResetScripts() {
     presentCount = 0;
     drawing = true;
     rasterFastPaths = true;
+    presented = nullptr;
     lastFrame.clear();
     lastFrameWidth = lastFrameHeight = 0;
     keys.fill(0);
@@ -28,6 +29,12 @@ void State::ResetScripts() {
     padFaultTarget = -1;
     mouseDx = mouseDy = mouseDz = 0;
     mouseButtons.fill(false);
+}
+
+void State::KeepPresented() {
+    if (presented == nullptr) return;
+    lastFrame.assign(presented, presented + static_cast<size_t>(lastFrameWidth) * lastFrameHeight);
+    presented = nullptr;
 }
 
 State& Get() {
@@ -179,7 +186,10 @@ int PresentCount() {
     return Get().presentCount;
 }
 const std::vector<std::uint32_t>& LastFrame() {
-    return Get().lastFrame;
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    s.KeepPresented();
+    return s.lastFrame;
 }
 int LastFrameWidth() {
     return Get().lastFrameWidth;
