@@ -10,6 +10,7 @@
 #include "game/overlays.h"
 #include "game/state.h"
 #include "game_search.h"
+#include "hands.h"
 #include "in_process_game.h"
 #include "snapshot.h"
 #include "support/files.h"
@@ -65,7 +66,11 @@ TEST_F(GameSearchTest, EachStageGoesOnFromTheLastAndTheRunReplaysFromTheTitle) {
     GameSearchOptions options;
     options.lastStage = kLastStage;
     options.search.beamWidth = 4;
-    SearchAndReplay(options);
+    const GameSearchResult result = SearchAndReplay(options);
+    // From the title's presses on, each press and gap as long as a person's.
+    const HoldReport holds = CheckHolds(result.recording);
+    EXPECT_GE(holds.shortestHold, kShortestHold) << "a short press at frame " << holds.holdAt;
+    EXPECT_GE(holds.shortestGap, kShortestHold) << "a short gap at frame " << holds.gapAt;
 }
 
 TEST_F(GameSearchTest, AStagesOwnRecordingGuidesItAndTheSearchTakesOverWhereItFails) {

@@ -10,6 +10,7 @@
 #include "game/object_kinds.h"
 #include "game/object_pool.h"
 #include "game/state.h"
+#include "hands.h"
 #include "in_process_game.h"
 #include "progress_score.h"
 #include "search.h"
@@ -22,10 +23,25 @@ namespace {
 // What a replay of the found run went through.
 struct Replay {
     bool cleared = false;
+    int jumps = 0;               // presses of A
     std::int32_t farthestX = 0;  // pixels
     std::int16_t lowestHp = 0;
     std::int16_t highestBossHp = -1;
 };
+
+// Every press and gap at least four frames, and no turn a person's hands would not make.
+void ExpectPersonsHands(const Recording& recording) {
+    const HoldReport holds = CheckHolds(recording);
+    EXPECT_GE(holds.shortestHold, kShortestHold) << "a short press at frame " << holds.holdAt;
+    if (holds.shortestGap != 0) {
+        EXPECT_GE(holds.shortestGap, kShortestHold) << "a short gap at frame " << holds.gapAt;
+    }
+    HandsState hands;
+    for (std::size_t f = 0; f < recording.frames.size(); ++f) {
+        ASSERT_TRUE(MayHold(hands, recording.frames[f])) << "at frame " << f;
+        Advance(hands, recording.frames[f]);
+    }
+}
 
 class SearchTest : public CourseTest {
 protected:
@@ -40,9 +56,13 @@ protected:
         const SearchResult found = SearchStage(
             game, 1, options, [this](const std::string& line) { logged.push_back(line); });
         EXPECT_TRUE(found.cleared);
+        ExpectPersonsHands(found.recording);
         RestoreSnapshot(start);
         Replay replay{.lowestHp = g_PlayerHp};
+        Buttons last;
         for (const Buttons& b : found.recording.frames) {
+            replay.jumps += b.a && !last.a;
+            last = b;
             game.Step(b);
             if (const CObject* player = FindObject(KIND_PLAYER))
                 replay.farthestX =
@@ -62,12 +82,14 @@ class DoorCourseTest : public SearchTest {
 };
 
 // The goal's room has no way in but the door; while the door's fade runs the player stands
-// frozen, and the search must not take that for a move that led nowhere.
+// frozen, and the search must not take that for a move that led nowhere. The floor is flat
+// all the way: a person runs it, with no jump at all.
 TEST_F(DoorCourseTest, TheRunGoesThroughTheDoorPairIntoTheGoalsRoom) {
     const Replay replay = SearchAndReplay();
     EXPECT_TRUE(replay.cleared);
     constexpr std::int32_t kWallEnd = 16 * 32;
     EXPECT_GT(replay.farthestX, kWallEnd) << "never got past the wall";
+    EXPECT_EQ(replay.jumps, 0);
 }
 
 class LockedDoorCourseTest : public SearchTest {

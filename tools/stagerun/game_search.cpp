@@ -3,6 +3,7 @@
 #include "game/overlays.h"
 #include "game/state.h"
 #include "game/title_scene.h"
+#include "hands.h"
 #include "in_process_game.h"
 #include "snapshot.h"
 #include "stage_run.h"
@@ -33,7 +34,9 @@ public:
     // A search from the game as it is now; its frames go on the end.
     bool Search(std::uint16_t stage, const SearchOptions& options,
                 const std::function<void(const std::string&)>& log) {
-        const SearchResult found = SearchStage(game_, stage, options, log);
+        SearchOptions from = options;
+        from.hands = HandsAfter(result_.recording.frames);
+        const SearchResult found = SearchStage(game_, stage, from, log);
         result_.framesStepped += found.framesStepped;
         auto& frames = result_.recording.frames;
         frames.insert(frames.end(), found.recording.frames.begin(), found.recording.frames.end());
@@ -41,6 +44,10 @@ public:
     }
     bool FinishFinalStage() {
         return PlayThroughEnding(game_, result_.recording, result_.framesStepped);
+    }
+    // Holds the buttons for as long as a person's press lasts.
+    void Press(const Buttons& buttons) {
+        for (std::uint32_t f = 0; f < kShortestHold; ++f) Step(buttons);
     }
     // Holds the buttons until the game is in the state asked for; false if it never comes.
     template <typename Condition>
@@ -65,13 +72,14 @@ bool Playing(std::uint16_t stage) {
 }
 
 // A key to leave the press-key screen, the same key on GAME START (the menu's first row),
-// then the start's blink and fade into the first stage.
+// then the start's blink and fade into the first stage. Each press and the pause between
+// last as long as a person's.
 bool StartGame(RunBuilder& run) {
     const Buttons none, decide{.a = true};
     if (!run.StepUntil(none, [] { return g_TitleState == TITLE_PRESS_KEY; })) return false;
-    run.Step(decide);
-    run.Step(none);
-    run.Step(decide);
+    run.Press(decide);
+    run.Press(none);
+    run.Press(decide);
     return g_TitleState == TITLE_START && run.StepUntil(none, [] { return Playing(1); });
 }
 

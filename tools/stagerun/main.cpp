@@ -5,7 +5,8 @@
 //       --prefix FILE plays that stage recording first and searches on from where it ends,
 //       --keep FILE writes the best run so far there whenever it gets better;
 //       --fight-beam N widens the beam in boss fights, --hp-cost N and --fight-hp-cost N set
-//       what a lost hit point costs (tiles of the way; boss hit points)
+//       what a lost hit point costs (tiles of the way; boss hit points), --jump-cost N what a
+//       jump from the ground costs outside fights (tiles of the way)
 //   stagerun search-game <out.rec> [--last N] [--guides DIR] [--beam N] [--frames N]
 //       searches a whole game from the title: stages 1..N in order (10 by default, which goes
 //       on through the ending back to the title), each from where the one before ended, each
@@ -13,7 +14,8 @@
 //       are given)
 //   stagerun play <recording.rec> [--source FILE.stage]
 //       plays a recording in this process and says whether and when it clears its stage (a
-//       run from the title: which stages it reached, and where it ended)
+//       run from the title: which stages it reached, and where it ended), and how the hands
+//       played it: the shortest press and gap of a button, airborne frames and jumps on land
 //   stagerun check <stage> [--source FILE.stage] [--states N]
 //       a person's check of the stage (enemies out, moves a person makes): prints each fault
 //       with its (row, col) and fails when there is one; the ending (11) has nothing to check
@@ -41,8 +43,12 @@
 
 #include "difficulty.h"
 #include "framework/hooks.h"
+#include "game/object_kinds.h"
+#include "game/object_pool.h"
 #include "game/stage.h"
+#include "game/state.h"
 #include "game_search.h"
+#include "hands.h"
 #include "in_process_game.h"
 #include "person_check.h"
 #include "platform/testing.h"
@@ -97,6 +103,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.search.fightBeamWidth = std::max(0, std::atoi(argv[++i]));
         } else if (arg == "--hp-cost" && hasValue) {
             o.search.hitPointCost.onTheWay = std::max(0.0, std::atof(argv[++i])) * 16;
+        } else if (arg == "--jump-cost" && hasValue) {
+            o.search.jumpCost = std::max(0.0, std::atof(argv[++i])) * 16;
         } else if (arg == "--fight-hp-cost" && hasValue) {
             o.search.hitPointCost.inFight = std::max(0.0, std::atof(argv[++i]));
         } else if (arg == "--states" && hasValue) {
@@ -183,6 +191,7 @@ int Search(const Options& o, stagerun::InProcessGame& game) {
     stagerun::Recording prefix{static_cast<std::uint16_t>(stage), {}};
     if (!o.prefix.empty() && !PlayPrefix(o, game, stage, prefix)) return 1;
     stagerun::SearchOptions options = o.search;
+    options.hands = stagerun::HandsAfter(prefix.frames);
     if (!o.keep.empty()) {
         options.onBetter = [&o, &prefix](const stagerun::Recording& best) {
             const stagerun::Recording kept = Joined(prefix, best);
@@ -314,13 +323,32 @@ int Play(const Options& o, stagerun::InProcessGame& game) {
     // The title, the stage starts and clear screens, the ending and the grace come on top of
     // the recorded frames.
     const std::size_t limit = recording.frames.size() + 20000;
+    // How the hands played it: frames in play on land, of them airborne, and jumps taken.
+    std::size_t onLand = 0, airborne = 0, jumps = 0;
     for (std::size_t frame = 0; frame < limit && !player.Done(); ++frame) {
+        const CObject* before = FindObject(KIND_PLAYER);
+        const bool grounded = before != nullptr && before->airState == 0;
         game.Frame();
         player.AfterFrame();
+        const CObject* after = FindObject(KIND_PLAYER);
+        if (after != nullptr && g_Scene == SCENE_GAME && g_GameState == GAME_PLAY &&
+            g_UnderWater == 0) {
+            ++onLand;
+            airborne += after->airState != 0;
+            jumps += grounded && after->airState != 0 && after->vy < 0;
+        }
         for (; stagesShown < player.stagesReached().size(); ++stagesShown) {
             std::printf("stage %d from frame %u\n", player.stagesReached()[stagesShown],
                         player.frame());
         }
+    }
+    const stagerun::HoldReport holds = stagerun::CheckHolds(recording);
+    std::printf("shortest hold %u frames (frame %zu), shortest gap %u frames (frame %zu)\n",
+                holds.shortestHold, holds.holdAt, holds.shortestGap, holds.gapAt);
+    if (onLand > 0) {
+        std::printf("on land %zu frames: %.0f %% airborne, %.1f jumps a minute\n", onLand,
+                    100.0 * static_cast<double>(airborne) / static_cast<double>(onLand),
+                    static_cast<double>(jumps) * 3600.0 / static_cast<double>(onLand));
     }
     const char* what = recording.fromTitle ? "plays up to stage" : "clears stage";
     switch (player.phase()) {

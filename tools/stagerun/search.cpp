@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "game/object_pool.h"
 #include "game/overlays.h"
 #include "game/state.h"
+#include "hands.h"
 #include "in_process_game.h"
 #include "progress_score.h"
 #include "snapshot.h"
@@ -18,68 +20,96 @@
 namespace stagerun {
 namespace {
 
-struct Move {
+// A move is a few stretches of held buttons, each at least a press long, so runs built of
+// moves hold every button as a person's hands would.
+struct Stretch {
     Buttons buttons;
     int frames;
-    // When set, A is let go but for the first frame of each period (strokes when swimming).
-    int strokePeriod = 0;
 };
 
-Buttons ButtonsAt(const Move& move, int frame) {
-    Buttons b = move.buttons;
-    if (move.strokePeriod > 0 && frame % move.strokePeriod != 0) b.a = false;
-    return b;
+struct Move {
+    std::vector<Stretch> stretches;
+    int frames = 0;
+};
+
+Move MakeMove(std::initializer_list<Stretch> stretches) {
+    Move move{stretches, 0};
+    for (const Stretch& s : stretches) move.frames += s.frames;
+    return move;
 }
 
-// Runs, jumps of two heights, throws and doors, to either side, and waiting (for a platform,
-// a gap in the shots); in a boss fight also jumps and throws standing still, and a longer wait
-// that lets a star pass.
-// A swim-up move: strokes of A, each held for the first frame of its period.
+Buttons ButtonsAt(const Move& move, int frame) {
+    for (const Stretch& s : move.stretches) {
+        if (frame < s.frames) return s.buttons;
+        frame -= s.frames;
+    }
+    return Buttons{};
+}
+
+// Swimming: a stroke of A, then a glide; a stroke each 14 frames climbs steadily where short
+// moves only hover.
 constexpr int kStrokes = 6;
-constexpr int kStrokePeriod = 14;
+constexpr int kStrokeFrames = static_cast<int>(kShortestHold);
+constexpr int kGlideFrames = 10;
 // Down held this long changes the weapon.
 constexpr int kWeaponChangeFrames = 18;
 
-std::vector<Move> Moves(bool fighting) {
+// Runs of three lengths and waiting (for a platform, a gap in the shots; longer in a boss fight,
+// to let a star pass), jumps of three heights, throws standing, running and jumping, and up for
+// doors, standing or to either side; under water strokes as well, and in a boss fight upward
+// throws and a change of weapon.
+std::vector<Move> Moves(bool fighting, bool underWater) {
     std::vector<Move> moves;
-    for (int side = fighting ? 0 : 1; side < 3; ++side) {
+    for (int side = 0; side < 3; ++side) {
         Buttons b;
         b.left = side == 1;
         b.right = side == 2;
-        moves.push_back({b, side == 0 ? 16 : 8});
+        if (side == 0) {
+            moves.push_back(MakeMove({{b, fighting ? 16 : 8}}));
+        } else {
+            for (int frames : {4, 8, 16}) moves.push_back(MakeMove({{b, frames}}));
+        }
         Buttons jump = b;
         jump.a = true;
-        moves.push_back({jump, 6});
-        moves.push_back({jump, 12});
-        Buttons rise = jump;  // keeps a jump going that an earlier move began
-        moves.push_back({rise, 4});
+        moves.push_back(MakeMove({{jump, 6}}));
+        moves.push_back(MakeMove({{jump, 12}}));
+        // Keeps a jump going that an earlier move began, or a short hop.
+        moves.push_back(MakeMove({{jump, kStrokeFrames}}));
         Buttons throwing = b;
         throwing.b = true;
-        moves.push_back({throwing, 4});
+        moves.push_back(MakeMove({{throwing, 4}}));
+        Buttons jumpThrow = jump;
+        jumpThrow.b = true;
+        moves.push_back(MakeMove({{jumpThrow, 4}}));
         Buttons up = b;
         up.up = true;
-        moves.push_back({up, 2});
-        // Swimming: a stroke each 14 frames climbs steadily where short moves only hover.
-        moves.push_back({jump, kStrokes * kStrokePeriod, kStrokePeriod});
+        moves.push_back(MakeMove({{up, 4}}));
+        if (underWater) {
+            Move swim;
+            for (int i = 0; i < kStrokes; ++i) {
+                swim.stretches.push_back({jump, kStrokeFrames});
+                swim.stretches.push_back({b, kGlideFrames});
+            }
+            swim.frames = kStrokes * (kStrokeFrames + kGlideFrames);
+            moves.push_back(std::move(swim));
+        }
         if (fighting) {
             // An armoured boss is hurt only by upward throws and by caltrops on the ground.
             Buttons upThrow = up;
             upThrow.b = true;
-            moves.push_back({upThrow, 4});
+            moves.push_back(MakeMove({{upThrow, 4}}));
         }
     }
-    if (fighting) moves.push_back({Buttons{.down = true}, kWeaponChangeFrames});
-    if (!fighting) {
-        moves.push_back({Buttons{}, 8});
-        moves.push_back({Buttons{.up = true}, 2});
-    }
+    if (fighting) moves.push_back(MakeMove({{Buttons{.down = true}, kWeaponChangeFrames}}));
     return moves;
 }
 
-// Moves of the run so far, shared between the beam's nodes; after a move through a door the
-// frames of its fade, with no buttons held.
+// Moves of the run so far, shared between the beam's nodes: the frames of a move played (all but
+// for the move that won), then, after a move through a door, the frames of its fade with no
+// buttons held.
 struct Path {
-    Move move;
+    const Move* move;
+    int frames;
     int fadeFrames;
     std::shared_ptr<const Path> parent;
 };
@@ -90,6 +120,8 @@ struct Node {
     std::uint32_t frames = 0;
     double score = 0;
     bool fighting = false;
+    HandsState hands;
+    std::uint32_t jumps = 0;  // taken from the ground on land, outside fights
 };
 
 Recording BuildRecording(std::uint16_t stage, const Path* path) {
@@ -98,10 +130,43 @@ Recording BuildRecording(std::uint16_t stage, const Path* path) {
     std::reverse(steps.begin(), steps.end());
     Recording recording{stage, {}};
     for (const Path* p : steps) {
-        for (int f = 0; f < p->move.frames; ++f) recording.frames.push_back(ButtonsAt(p->move, f));
+        for (int f = 0; f < p->frames; ++f) recording.frames.push_back(ButtonsAt(*p->move, f));
         recording.frames.insert(recording.frames.end(), p->fadeFrames, Buttons{});
     }
     return recording;
+}
+
+// Whether a person's hands can play the whole move from where they are.
+bool HandsCanPlay(HandsState hands, const Move& move) {
+    for (int f = 0; f < move.frames; ++f) {
+        const Buttons b = ButtonsAt(move, f);
+        if (!MayHold(hands, b)) return false;
+        Advance(hands, b);
+    }
+    return true;
+}
+
+// The state's key with what the hands may do next: a player standing with A just let go cannot
+// jump yet where one at the same place can.
+std::uint64_t KeyWithHands(const HandsState& hands) {
+    std::uint64_t bits = 0;
+    const bool held[] = {hands.held.left, hands.held.right, hands.held.up,
+                         hands.held.down, hands.held.a,     hands.held.b};
+    for (std::size_t i = 0; i < 6; ++i) {
+        bits = bits << 2 | (held[i] ? 2u : 0u) | (hands.frames[i] >= kShortestHold ? 1u : 0u);
+    }
+    const bool mayTurn =
+        MayHold(hands, Buttons{.left = true}) && MayHold(hands, Buttons{.right = true});
+    bits = bits << 1 | (mayTurn ? 1u : 0u);
+    return StateKey() ^ (bits * 0x9E3779B97F4A7C15ull);
+}
+
+// A jump from the ground on land, where running might have done: what the search counts
+// against a run. Strokes under water and jumps in a fight are free.
+bool JumpFromGround(const HandsState& hands, const Buttons& next) {
+    if (!next.a || hands.held.a || g_UnderWater != 0) return false;
+    const CObject* player = FindObject(KIND_PLAYER);
+    return player != nullptr && player->airState == 0 && !ProgressScore::Fighting();
 }
 
 // After the final stage's all-clear nothing is left to search: the ending runs by itself and
@@ -162,30 +227,47 @@ bool StageWon(std::uint16_t stage) {
 }
 
 bool PlayThroughEnding(InProcessGame& game, Recording& recording, std::uint64_t& stepped) {
+    // A press that brings the title back is held on to its full length there.
+    bool back = false;
     for (std::uint32_t f = 0; f < kEndingFrames; ++f) {
-        const Buttons buttons{.a = f % 60 == 59};
+        const bool pressing = f % 60 >= 60 - kShortestHold;
+        if (back && !pressing) return true;
+        const Buttons buttons{.a = pressing};
         game.Step(buttons);
         ++stepped;
         recording.frames.push_back(buttons);
-        if (StageCleared(kFinalStage)) return true;
+        back = back || StageCleared(kFinalStage);
     }
-    return false;
+    return back;
 }
 
 SearchResult SearchStage(InProcessGame& game, std::uint16_t stage, const SearchOptions& options,
                          const std::function<void(const std::string&)>& log) {
     SearchResult result;
     ProgressScore progress(options.hitPointCost);
-    const std::vector<Move> runMoves = Moves(false), fightMoves = Moves(true);
+    // By fighting and by under water.
+    const std::vector<Move> moveSets[2][2] = {{Moves(false, false), Moves(false, true)},
+                                              {Moves(true, false), Moves(true, true)}};
     std::vector<Node> beam;
-    beam.push_back(Node{TakeSnapshot(), nullptr, 0, progress.Score(), ProgressScore::Fighting()});
-    std::unordered_set<std::uint64_t> seen{StateKey()};
+    beam.push_back(Node{TakeSnapshot(), nullptr, 0, progress.Score(), ProgressScore::Fighting(),
+                        options.hands});
+    std::unordered_set<std::uint64_t> seen{KeyWithHands(options.hands)};
     std::deque<std::vector<Node>> reserve;
     double best = beam.front().score;
-    // The run up to a move that won, of which `moved` frames were played, then `fade` more.
+    // The run up to a move that won, of which `moved` frames were played, then `fade` more; a
+    // press the win cut short is held on to its full length.
     const auto win = [&](const Node& node, const Move& move, int moved, int fade) {
-        const Path last{Move{move.buttons, moved, move.strokePeriod}, fade, node.path};
+        const Path last{&move, moved, fade, node.path};
         result.recording = BuildRecording(stage, &last);
+        HandsState hands = options.hands;
+        for (const Buttons& b : result.recording.frames) Advance(hands, b);
+        while (!MayHold(hands, Buttons{})) {
+            const Buttons held = hands.held;
+            game.Step(held);
+            ++result.framesStepped;
+            result.recording.frames.push_back(held);
+            Advance(hands, held);
+        }
         result.cleared = !InFinalEnding(stage) ||
                          PlayThroughEnding(game, result.recording, result.framesStepped);
         return result;
@@ -202,24 +284,35 @@ SearchResult SearchStage(InProcessGame& game, std::uint16_t stage, const SearchO
         for (const Node& node : beam) {
             if (node.frames >= options.maxFrames) continue;
             RestoreSnapshot(node.snapshot);
-            const std::vector<Move>& moves = ProgressScore::Fighting() ? fightMoves : runMoves;
+            const std::vector<Move>& moves =
+                moveSets[ProgressScore::Fighting() ? 1 : 0][g_UnderWater != 0 ? 1 : 0];
             for (const Move& move : moves) {
+                if (!HandsCanPlay(node.hands, move)) continue;
                 RestoreSnapshot(node.snapshot);
+                HandsState hands = node.hands;
+                std::uint32_t jumps = node.jumps;
                 Outcome outcome = Outcome::Going;
                 int f = 0;
-                while (outcome == Outcome::Going && f < move.frames)
-                    outcome = StepOnce(game, stage, ButtonsAt(move, f), result.framesStepped), ++f;
+                while (outcome == Outcome::Going && f < move.frames) {
+                    const Buttons b = ButtonsAt(move, f);
+                    jumps += JumpFromGround(hands, b) ? 1 : 0;
+                    Advance(hands, b);
+                    outcome = StepOnce(game, stage, b, result.framesStepped), ++f;
+                }
                 if (outcome == Outcome::Won) return win(node, move, f, 0);
                 // Through a door: the fade runs out as one move, the player frozen in it.
                 int fade = 0;
-                while (outcome == Outcome::Going && Fading() && fade < kFadeLimit)
+                while (outcome == Outcome::Going && Fading() && fade < kFadeLimit) {
+                    Advance(hands, Buttons{});
                     outcome = StepOnce(game, stage, Buttons{}, result.framesStepped), ++fade;
+                }
                 if (outcome == Outcome::Won) return win(node, move, f, fade);
-                if (outcome == Outcome::Down || !seen.insert(StateKey()).second) continue;
-                auto path = std::make_shared<const Path>(Path{move, fade, node.path});
+                if (outcome == Outcome::Down || !seen.insert(KeyWithHands(hands)).second) continue;
+                auto path = std::make_shared<const Path>(Path{&move, f, fade, node.path});
                 next.push_back(Node{TakeSnapshot(), std::move(path),
                                     node.frames + static_cast<std::uint32_t>(move.frames + fade),
-                                    progress.Score(), ProgressScore::Fighting()});
+                                    progress.Score() + jumps * options.jumpCost,
+                                    ProgressScore::Fighting(), hands, jumps});
             }
         }
         std::sort(next.begin(), next.end(),

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "hands.h"
 #include "progress_score.h"
 #include "recording.h"
 
@@ -18,6 +19,11 @@ struct SearchOptions {
     int fightBeamWidth = 0;
     HitPointCost hitPointCost;
     std::uint32_t maxFrames = 12000;
+    // What a jump from the ground on land costs, in pixels of the way: a run jumps where the way
+    // needs it, not all along.
+    double jumpCost = 2 * 16;
+    // The buttons as held up to the search's start, when it goes on from a run played before.
+    HandsState hands;
     // Told the best run so far whenever it gets better (for keeping a long search's way).
     std::function<void(const Recording&)> onBetter;
 };
@@ -37,7 +43,8 @@ SearchResult SearchStage(InProcessGame& game, std::uint16_t stage, const SearchO
 // Where a search of the stage stops: its clear, or for the final stage the way into the ending.
 bool StageWon(std::uint16_t stage);
 // After the final stage is won: the ending runs by itself, A pressed now and then for its
-// closing page, until the title; the frames go on the end of the recording.
+// closing page (held as a person presses it), until the title; the frames go on the end of the
+// recording.
 bool PlayThroughEnding(InProcessGame& game, Recording& recording, std::uint64_t& stepped);
 
 }  // namespace stagerun
