@@ -8,15 +8,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include "gtest/gtest.h"
 #include "support/files.h"
+#include "support/worked_time.h"
 #include "x_display.h"
 
 namespace {
@@ -53,43 +50,10 @@ protected:
         }
     }
 
-    // Processor time used so far by the program and by the processes it started (SDL shows
-    // its boxes from one), in clock ticks; 0 once it has ended.
-    long long Worked() const {
-        long long ticks = 0;
-        std::ifstream tasks("/proc/" + std::to_string(program_) + "/task/" +
-                            std::to_string(program_) + "/children");
-        std::string pids = std::to_string(program_) + " ";
-        for (long child; tasks >> child;) pids += std::to_string(child) + " ";
-        std::istringstream list(pids);
-        for (long pid; list >> pid;) {
-            std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
-            std::string stat((std::istreambuf_iterator<char>(statFile)),
-                             std::istreambuf_iterator<char>());
-            // After the name in parentheses: state, then fields 4 to 17, where 14 to 17 are
-            // its user and system time and those of its children it has waited for.
-            std::istringstream fields(stat.substr(stat.rfind(')') + 1));
-            std::string field;
-            for (int number = 3; number <= 17 && fields >> field; ++number)
-                if (number >= 14) ticks += std::atoll(field.c_str());
-        }
-        return ticks;
-    }
-
     // Asks `done` again and again until it holds; false once the program has ended or has
-    // worked `limit` of processor time meanwhile. A busy machine gives the program little of a
-    // core, so the bound is on its work, not on the clock; a program that waits without working is
-    // still given up on after ten times as long on the clock.
+    // worked `limit` of processor time meanwhile.
     bool WaitWhileItWorks(const std::function<bool()>& done, std::chrono::seconds limit) {
-        const long long start = Worked();
-        const long long budget = limit.count() * sysconf(_SC_CLK_TCK);
-        const auto end = std::chrono::steady_clock::now() + 10 * limit;
-        for (;;) {
-            if (done()) return true;
-            if (Ended()) return false;  // it works no more
-            if (Worked() - start >= budget || std::chrono::steady_clock::now() >= end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        return testsupport::WaitWhileWorking(program_, limit, done, [&] { return Ended(); });
     }
 
     // Whether the program has ended; its exit code (-1 after a signal) is then in `exitCode_`.
