@@ -57,8 +57,10 @@ TEST(EndSignalTest, TheStartUpQuestionLeftUnansweredEndsAsCancel) {
         [] {
             platform::testing::Reset();
             platform::testing::QueueMessageBoxAnswer(platform::testing::kNoAnswer);
+            // The end request comes while the question waits, however late it is shown.
             std::thread([] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                while (platform::testing::MessageBoxCount() == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 kill(getpid(), SIGTERM);
             }).detach();
         },

@@ -8,43 +8,44 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "gtest/gtest.h"
 #include "support/files.h"
+#include "support/worked_time.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// The program's exit code, or -1 when it has not ended within `limit` (or died of a signal).
+// The program's exit code, or -1 when it has not ended within `limit` of its processor time
+// (or died of a signal).
 int WaitForExit(pid_t program, std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        int status = 0;
-        if (waitpid(program, &status, WNOHANG) == program)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(20ms);
-    }
+    int status = 0;
+    const bool ended = testsupport::WaitWhileWorking(
+        program, limit, [&] { return waitpid(program, &status, WNOHANG) == program; },
+        [] { return false; });
+    if (ended) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     kill(program, SIGKILL);
     waitpid(program, nullptr, 0);
     return -1;
 }
 
-// Waits until one of `paths` holds `text`; its index, or -1 when the program ends first or the
-// time runs out.
+// Waits until one of `paths` holds `text`; its index, or -1 when the program ends first or has
+// worked `limit` of processor time without writing it.
 int WaitForText(pid_t program, const std::vector<std::string>& paths, const std::string& text,
                 std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        for (std::size_t i = 0; i < paths.size(); ++i)
-            if (testsupport::ReadFile(paths[i]).find(text) != std::string::npos)
-                return static_cast<int>(i);
-        if (waitpid(program, nullptr, WNOHANG) != 0) return -1;
-        std::this_thread::sleep_for(20ms);
-    }
-    return -1;
+    int found = -1;
+    testsupport::WaitWhileWorking(
+        program, limit,
+        [&] {
+            for (std::size_t i = 0; i < paths.size() && found < 0; ++i)
+                if (testsupport::ReadFile(paths[i]).find(text) != std::string::npos)
+                    found = static_cast<int>(i);
+            return found >= 0;
+        },
+        [&] { return waitpid(program, nullptr, WNOHANG) != 0; });
+    return found;
 }
 
 bool IsEmpty(const std::string& folder) {
@@ -79,9 +80,9 @@ TEST(ProgramFolderTest, StartedFromAnotherFolderItWorksInItsOwn) {
     }
     // The textures are loaded before the frame loop starts; the log tells in which folder.
     const int startedIn = WaitForText(pid, {own.File("DEBUG.TXT"), startedFrom.File("DEBUG.TXT")},
-                                      "CXFont::Init", 150s);
+                                      "CXFont::Init", 60s);
     kill(pid, SIGTERM);  // ends through the normal shut-down, which saves both files
-    const int exitCode = WaitForExit(pid, 60s);
+    const int exitCode = WaitForExit(pid, 30s);
     const std::string log = testsupport::ReadFile(own.File("DEBUG.TXT"));
     ASSERT_EQ(startedIn, 0) << "no start-up in the program's own folder; its log there:\n" << log;
     EXPECT_EQ(exitCode, 0);

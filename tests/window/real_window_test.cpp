@@ -8,10 +8,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "gtest/gtest.h"
 #include "support/files.h"
+#include "support/worked_time.h"
 #include "x_display.h"
 
 namespace {
@@ -48,6 +50,12 @@ protected:
         }
     }
 
+    // Asks `done` again and again until it holds; false once the program has ended or has
+    // worked `limit` of processor time meanwhile.
+    bool WaitWhileItWorks(const std::function<bool()>& done, std::chrono::seconds limit) {
+        return testsupport::WaitWhileWorking(program_, limit, done, [&] { return Ended(); });
+    }
+
     // Whether the program has ended; its exit code (-1 after a signal) is then in `exitCode_`.
     bool Ended() {
         if (program_ <= 0) return true;
@@ -60,14 +68,14 @@ protected:
 
     // The exit code, or -1 when the program has not ended within the time.
     int WaitForExit(std::chrono::seconds limit) {
-        return windowtest::WaitUntil([&] { return Ended(); }, limit) ? exitCode_ : -1;
+        return WaitWhileItWorks([&] { return Ended(); }, limit) ? exitCode_ : -1;
     }
 
     // The one window of that kind, once it is mapped; false when none is within the time or
     // the program ends first (its exit code is then in `exitCode_`).
     bool WaitForWindow(const XDisplay& x, bool withClass, WindowInfo& found,
                        std::chrono::seconds limit) {
-        return windowtest::WaitUntil(
+        return WaitWhileItWorks(
                    [&] {
                        if (Ended()) return true;
                        auto windows = FindWindows(x, "Corvalt", withClass);
@@ -85,7 +93,7 @@ protected:
     bool WaitForDrawnBox(const XDisplay& x, WindowInfo& box, std::chrono::seconds limit) {
         WindowInfo last;
         bool shown = true;
-        return windowtest::WaitUntil(
+        return WaitWhileItWorks(
                    [&] {
                        if (!WaitForWindow(x, false, box, limit)) return !(shown = false);
                        const bool settled = box.id == last.id && box.x == last.x &&
@@ -100,16 +108,16 @@ protected:
 
     // A picture that differs from the one before, `frames` times: so many frames presented.
     // False when the window has gone (the program ended) or the picture stands still.
-    static bool WaitForFrames(const XDisplay& x, const WindowInfo& window, int frames) {
+    bool WaitForFrames(const XDisplay& x, const WindowInfo& window, int frames) {
         Capture before = windowtest::Grab(x, window.id);
         for (int frame = 0; frame < frames; ++frame) {
             Capture now;
-            if (!windowtest::WaitUntil(
+            if (!WaitWhileItWorks(
                     [&] {
                         now = windowtest::Grab(x, window.id);
                         return now.pixels.empty() || now.pixels != before.pixels;
                     },
-                    std::chrono::seconds(30)) ||
+                    std::chrono::seconds(10)) ||
                 now.pixels.empty())
                 return false;
             before = std::move(now);
@@ -119,7 +127,7 @@ protected:
 
     // A key held until the program has polled it (the title moves every frame, so two new
     // pictures after the key went down mean a whole frame saw it), then let go the same way.
-    static void Press(const XDisplay& x, const WindowInfo& window, const std::string& key) {
+    void Press(const XDisplay& x, const WindowInfo& window, const std::string& key) {
         x.Run("xdotool keydown " + key);
         const bool seen = WaitForFrames(x, window, 2);
         x.Run("xdotool keyup " + key);
@@ -144,7 +152,7 @@ TEST_F(RealWindowTest, StartedAnsweredPlayedAndEndedAsAUserWould) {
 
     // "Full screen?" in SDL's box: Yes, No, Cancel in a row; No is the middle one. The box has
     // taken the click when it goes away; a click it missed is given again.
-    constexpr auto kLimit = std::chrono::seconds(120);
+    constexpr auto kLimit = std::chrono::seconds(60);  // of the program's processor time
     WindowInfo box;
     bool answered = false;
     for (int click = 0; click < 3 && !answered; ++click) {
@@ -153,6 +161,7 @@ TEST_F(RealWindowTest, StartedAnsweredPlayedAndEndedAsAUserWould) {
         const int noX = box.x + box.width / 2, noY = box.y + box.height - 29;
         // One connection, so the server takes the move before the button.
         x.Run("xdotool mousemove " + std::to_string(noX) + " " + std::to_string(noY) + " click 1");
+        // On the clock: a box that missed the click waits without working.
         answered = windowtest::WaitUntil([&] { return FindWindows(x, "Corvalt", false).empty(); },
                                          std::chrono::seconds(30));
     }
@@ -163,7 +172,7 @@ TEST_F(RealWindowTest, StartedAnsweredPlayedAndEndedAsAUserWould) {
     EXPECT_EQ(window.width, 640);  // the default window size
     EXPECT_EQ(window.height, 480);
     Capture title;
-    windowtest::WaitUntil(
+    WaitWhileItWorks(
         [&] {
             title = windowtest::Grab(x, window.id);
             return title.Colours() >= 16;
@@ -180,7 +189,7 @@ TEST_F(RealWindowTest, StartedAnsweredPlayedAndEndedAsAUserWould) {
     int exitCode = -1;
     for (int attempt = 0; attempt < 3 && exitCode < 0; ++attempt) {
         Press(x, window, "Escape");
-        exitCode = WaitForExit(std::chrono::seconds(30));
+        exitCode = WaitForExit(std::chrono::seconds(10));
     }
     EXPECT_EQ(exitCode, 0);
 

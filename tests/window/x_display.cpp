@@ -38,9 +38,12 @@ XDisplay::XDisplay() {
         dup2(devnull, 1);
         dup2(devnull, 2);
         std::string fd = std::to_string(fds[1]);
-        // -displayfd: the server picks a free display and writes its number.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
+        // -displayfd: the server picks a free display and writes its number. -noreset: by
+        // default the server resets whenever its last client leaves, and a reset drops every
+        // connection still being set up; with the test's tools coming and going, the program's
+        // own connection could be one, and SDL would then find no X display.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1024x768x24",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

@@ -2,6 +2,7 @@
 // a virtual clock, and what the program showed read back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -108,6 +109,8 @@ struct MessageBoxRecord {
 constexpr int kNoAnswer = -1;
 void QueueMessageBoxAnswer(int answer);
 const std::vector<MessageBoxRecord>& MessageBoxes();
+// How many boxes the program has shown so far; unlike MessageBoxes(), safe from any thread.
+std::size_t MessageBoxCount();
 
 // ---- Window -------------------------------------------------------------------------------
 struct WindowState {
@@ -137,7 +140,8 @@ int PresentCount();
 // runs that need only the program's state, many times faster). On by default and after Reset.
 void SetDrawing(bool on);
 // Fast paths off: the rasteriser draws every quad as its two triangles and blends pixel by
-// pixel (for tests that compare a fast path's picture with the general one). On by default and after Reset.
+// pixel (for tests that compare a fast path's picture with the general one). On by default and
+// after Reset.
 void SetRasterFastPaths(bool on);
 // The picture of the last Present, 0xAARRGGBB, row by row.
 const std::vector<std::uint32_t>& LastFrame();

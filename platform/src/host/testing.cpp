@@ -135,6 +135,12 @@ const std::vector<MessageBoxRecord>& MessageBoxes() {
     return Get().messageBoxes;
 }
 
+std::size_t MessageBoxCount() {
+    auto& s = Get();
+    std::lock_guard guard(s.lock);
+    return s.messageBoxes.size();
+}
+
 WindowState Window() {
     auto& s = Get();
     std::lock_guard guard(s.lock);
