@@ -96,5 +96,32 @@ TEST_F(GameSearchTest, AStagesOwnRecordingGuidesItAndTheSearchTakesOverWhereItFa
         std::all_of(stage2 + 60, stage2 + 90, [&](const Buttons& b) { return b == left; }));
 }
 
+// A run searched again from stage 2 keeps stage 1 frame for frame from the earlier run and
+// still replays from the title.
+TEST_F(GameSearchTest, ASearchFromALaterStageKeepsThePrefixUpToItsStart) {
+    GameSearchOptions options;
+    options.lastStage = kLastStage;
+    options.search.beamWidth = 4;
+    const GameSearchResult first = SearchAndReplay(options);
+    ASSERT_EQ(first.stageStarts.size(), kLastStage);
+    const Buttons left{.left = true};
+    options.guides[2] = Recording{2, std::vector<Buttons>(60, left)};  // stage 2 differs now
+    options.prefix = first.recording;
+    options.fromStage = 2;
+    const GameSearchResult again = SearchAndReplay(options);
+    ASSERT_EQ(again.stageStarts.size(), kLastStage);
+    EXPECT_EQ(again.stageStarts, first.stageStarts);
+    const auto kept = first.recording.frames.begin() + first.stageStarts[1];
+    EXPECT_TRUE(std::equal(first.recording.frames.begin(), kept, again.recording.frames.begin()));
+    const auto stage2 = again.recording.frames.begin() + again.stageStarts[1];
+    EXPECT_TRUE(std::all_of(stage2, stage2 + 60, [&](const Buttons& b) { return b == left; }));
+
+    // A prefix that never reaches the stage asked for finds nothing.
+    options.prefix.frames.resize(first.stageStarts[0]);
+    InProcessGame game;
+    ASSERT_TRUE(game.EnterTitle());
+    EXPECT_FALSE(SearchGame(game, options, [](const std::string&) {}).cleared);
+}
+
 }  // namespace
 }  // namespace stagerun

@@ -109,6 +109,22 @@ bool FollowGuide(RunBuilder& run, std::uint16_t stage, const Recording& guide,
     return false;
 }
 
+// Plays the prefix's frames until stage `from` starts, noting where each stage before it began;
+// returns the stage reached.
+std::uint16_t ReplayPrefix(RunBuilder& run, const Recording& prefix, std::uint16_t from,
+                           std::vector<std::uint32_t>& stageStarts) {
+    std::uint16_t next = 1;
+    for (const Buttons& buttons : prefix.frames) {
+        if (Playing(next)) {
+            if (next == from) return next;
+            stageStarts.push_back(static_cast<std::uint32_t>(run.Frames()));
+            ++next;
+        }
+        run.Step(buttons);
+    }
+    return Playing(next) && next == from ? next : 0;
+}
+
 bool ClearStage(RunBuilder& run, std::uint16_t stage, const GameSearchOptions& options,
                 const std::function<void(const std::string&)>& log) {
     const auto guide = options.guides.find(stage);
@@ -141,11 +157,18 @@ GameSearchResult SearchGame(InProcessGame& game, const GameSearchOptions& option
     GameSearchResult result;
     result.recording = Recording{lastStage, {}, true};
     RunBuilder run(game, result);
-    if (!StartGame(run)) {
+    std::uint16_t first = 1;
+    if (options.fromStage > 1) {
+        first = ReplayPrefix(run, options.prefix, options.fromStage, result.stageStarts);
+        if (first != options.fromStage) {
+            log("the prefix never started stage " + std::to_string(options.fromStage));
+            return result;
+        }
+    } else if (!StartGame(run)) {
         log("the title never started stage 1");
         return result;
     }
-    for (std::uint16_t stage = 1; stage <= lastStage; ++stage) {
+    for (std::uint16_t stage = first; stage <= lastStage; ++stage) {
         const std::uint32_t start = static_cast<std::uint32_t>(result.recording.frames.size());
         result.stageStarts.push_back(start);
         log("stage " + std::to_string(stage) + " from frame " + std::to_string(start));
