@@ -116,6 +116,20 @@ TEST_F(GameSearchTest, ASearchFromALaterStageKeepsThePrefixUpToItsStart) {
     const auto stage2 = again.recording.frames.begin() + again.stageStarts[1];
     EXPECT_TRUE(std::all_of(stage2, stage2 + 60, [&](const Buttons& b) { return b == left; }));
 
+    // A run searched only through stage 1 serves as well: it is left as the search leaves a
+    // won stage.
+    GameSearchOptions upTo1 = options;
+    upTo1.lastStage = 1;
+    upTo1.fromStage = 1;
+    {
+        InProcessGame game;  // one game at a time
+        ASSERT_TRUE(game.EnterTitle());
+        const GameSearchResult stage1 = SearchGame(game, upTo1, [](const std::string&) {});
+        ASSERT_TRUE(stage1.cleared);
+        options.prefix = stage1.recording;
+    }
+    EXPECT_EQ(SearchAndReplay(options).stageStarts, first.stageStarts);
+
     // A prefix that never reaches the stage asked for finds nothing.
     options.prefix.frames.resize(first.stageStarts[0]);
     InProcessGame game;

@@ -110,7 +110,7 @@ bool FollowGuide(RunBuilder& run, std::uint16_t stage, const Recording& guide,
 }
 
 // Plays the prefix's frames until stage `from` starts, noting where each stage before it began;
-// returns the stage reached.
+// returns `from`, or 0 if the prefix never gets there.
 std::uint16_t ReplayPrefix(RunBuilder& run, const Recording& prefix, std::uint16_t from,
                            std::vector<std::uint32_t>& stageStarts) {
     std::uint16_t next = 1;
@@ -122,7 +122,11 @@ std::uint16_t ReplayPrefix(RunBuilder& run, const Recording& prefix, std::uint16
         }
         run.Step(buttons);
     }
-    return Playing(next) && next == from ? next : 0;
+    if (next != from) return 0;
+    if (Playing(from)) return from;
+    // A run searched only up to the stage before ends as that stage is won: leave it as the
+    // search would have.
+    return !prefix.frames.empty() && LeaveClearedStage(run, prefix.frames.back(), from) ? from : 0;
 }
 
 bool ClearStage(RunBuilder& run, std::uint16_t stage, const GameSearchOptions& options,
