@@ -28,8 +28,8 @@ const std::map<std::uint16_t, std::string>& KnownToFail() {
          "(among them the extra lives (53, 83), (25, 76) and the heart container (53, 60)) are "
          "never touched"},
         {7,
-         "no way on but dying from the sinking-board chasm (rows 40-64, cols 92-110), entered "
-         "from (43, 94)"},
+         "the check runs out of states where the view scrolls on its own: the nearest place "
+         "reached is (39, 145), and the goal (48, 504) and the boxes past it are never reached"},
         {12, "no way on but dying from (15, 75)-(14, 76), entered from (15, 76)"},
     };
     return known;
