@@ -81,6 +81,7 @@ TEST_F(GameSearchTest, AStagesOwnRecordingGuidesItAndTheSearchTakesOverWhereItFa
     ASSERT_TRUE(ParseRecording(testsupport::ReadFile(CORVALT_TEST_DATA "/chain_gap.rec"),
                                options.guides[1], error))
         << error;
+    options.longestGuideWait = 8;
     const Buttons left{.left = true};
     options.guides[2] = Recording{2, std::vector<Buttons>(60, left)};  // never reaches the goal
     const GameSearchResult result = SearchAndReplay(options);
@@ -105,6 +106,7 @@ TEST_F(GameSearchTest, ASearchFromALaterStageKeepsThePrefixUpToItsStart) {
     const GameSearchResult first = SearchAndReplay(options);
     ASSERT_EQ(first.stageStarts.size(), kLastStage);
     const Buttons left{.left = true};
+    options.longestGuideWait = 8;
     options.guides[2] = Recording{2, std::vector<Buttons>(60, left)};  // stage 2 differs now
     options.prefix = first.recording;
     options.fromStage = 2;

@@ -29,6 +29,8 @@ public:
         ++result_.framesStepped;
     }
     std::size_t Frames() const { return result_.recording.frames.size(); }
+    const std::vector<Buttons>& Recorded() const { return result_.recording.frames; }
+    void Rewind(std::vector<Buttons> frames) { result_.recording.frames = std::move(frames); }
     // Forgets the frames from `frames` on, for a run that goes back to a snapshot taken there.
     void TruncateTo(std::size_t frames) { result_.recording.frames.resize(frames); }
     // A search from the game as it is now; its frames go on the end.
@@ -133,12 +135,31 @@ bool ClearStage(RunBuilder& run, std::uint16_t stage, const GameSearchOptions& o
                 const std::function<void(const std::string&)>& log) {
     const auto guide = options.guides.find(stage);
     if (guide == options.guides.end()) return run.Search(stage, options.search, log);
+    const GameSnapshot start = TakeSnapshot();
+    const std::size_t startFrame = run.Frames();
     std::vector<Checkpoint> checkpoints;
     if (FollowGuide(run, stage, guide->second, checkpoints)) {
         log("stage " + std::to_string(stage) + ": its own recording clears it from here");
         return true;
     }
     const std::size_t failed = run.Frames();
+    const std::vector<Buttons> guided = run.Recorded();
+    // The enemies' timing follows the frame count and the random numbers carried over from the
+    // stages before: the recording may still clear the stage when started a little later.
+    for (std::uint32_t wait = kShortestHold; wait <= options.longestGuideWait;
+         wait += kShortestHold) {
+        RestoreSnapshot(start);
+        run.TruncateTo(startFrame);
+        for (std::uint32_t f = 0; f < wait; ++f) run.Step(Buttons{});
+        std::vector<Checkpoint> unused;
+        if (FollowGuide(run, stage, guide->second, unused)) {
+            log("stage " + std::to_string(stage) +
+                ": its own recording clears it after a wait of " + std::to_string(wait) +
+                " frames");
+            return true;
+        }
+    }
+    run.Rewind(guided);
     for (std::size_t before : kTakeOverBefore) {
         const Checkpoint* from = &checkpoints.front();
         for (const Checkpoint& c : checkpoints) {
