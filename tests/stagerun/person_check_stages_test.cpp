@@ -21,8 +21,8 @@ constexpr std::uint16_t kEndingStage = 11;
 const std::map<std::uint16_t, std::string>& KnownToFail() {
     static const std::map<std::uint16_t, std::string> known = {
         {5,
-         "the goal (37, 119) is never reached: the nearest place reached is (37, 110); the "
-         "full-heal box (37, 113) and the heart-container box (40, 94) are never touched"},
+         "no way on to the goal but dying from (16, 34), entered from (16, 33), beside the wide "
+         "hazard strip (15, 36)"},
         {6,
          "the goal (71, 109) is never reached from the gun deck, and the twelve boxes above it "
          "(among them the extra lives (53, 83), (25, 76) and the heart container (53, 60)) are "
