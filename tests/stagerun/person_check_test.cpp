@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Over the gap (or in the air above it), long after the light went out.
                       Course{"person_dark.stage", {{FaultKind::Dark, 3, 6, 25, 28}}},
                       // A board ridden too long sinks into the chasm: a way down, not a trap.
-                      Course{"person_sinking.stage", {}}),
+                      Course{"person_sinking.stage", {}},
+                      // Swum over the pillar: no fault.
+                      Course{"person_swim.stage", {}}),
     [](const ::testing::TestParamInfo<Course>& info) {
         std::string name = info.param.file;
         name = name.substr(0, name.find('.'));

@@ -176,9 +176,11 @@ std::uint64_t PersonKey(const CObject& player) {
     add(player.contact ? static_cast<std::uint64_t>(player.contact - g_Objects) : 0xFFFF);
     add(g_UnderWater);
     if (g_UnderWater != 0) {
-        // Sinking faster than the cap moves no faster, and a stroke sets the speed afresh.
+        // Sinking faster than the cap moves no faster, and a stroke sets the speed afresh. The
+        // drift to the side grows slowly: in steps of a long swim, or no swim would ever tell
+        // apart from floating still.
         add(static_cast<std::uint16_t>(std::min<std::int16_t>(player.vy, kWaterSinkCap) >> 8));
-        add(static_cast<std::uint16_t>(player.vx >> 8));
+        add(static_cast<std::uint16_t>(player.vx >> 7));
     } else {
         add(static_cast<std::uint16_t>(player.vy >> 8));
     }
