@@ -89,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // The take-off at the floor's end under the hatch.
                       Course{"person_jump.stage", {{FaultKind::Jump, 6, 6, 13, 13}}},
                       // Over the gap (or in the air above it), long after the light went out.
-                      Course{"person_dark.stage", {{FaultKind::Dark, 3, 6, 25, 28}}}),
+                      Course{"person_dark.stage", {{FaultKind::Dark, 3, 6, 25, 28}}},
+                      // Waiting under the scrolling view ends crushed: no place to stay.
+                      Course{"person_scroll.stage", {}}),
     [](const ::testing::TestParamInfo<Course>& info) {
         std::string name = info.param.file;
         name = name.substr(0, name.find('.'));

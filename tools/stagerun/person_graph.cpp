@@ -17,8 +17,9 @@ std::int32_t PersonGraph::AddNode(std::uint64_t key, std::int32_t parent, std::u
 }
 
 void PersonGraph::AddEdge(std::int32_t from, std::int32_t to, std::uint8_t move, bool dark,
-                          std::uint32_t darkRow, std::uint32_t darkCol) {
-    nodes_[static_cast<std::size_t>(from)].out.push_back({to, move, dark, darkRow, darkCol});
+                          std::uint32_t darkRow, std::uint32_t darkCol, bool carried) {
+    nodes_[static_cast<std::size_t>(from)].out.push_back(
+        {to, move, dark, darkRow, darkCol, carried});
 }
 
 namespace {
@@ -56,22 +57,46 @@ std::vector<bool> ReachGoal(const PersonGraph& graph, const Predecessors& in) {
     return reach;
 }
 
-// States from which the player can go on alive for ever: every other state only leads, move by
-// move, to dying (a fall into a pit is a way down, not a trap).
+// States from which the player can go on alive for ever: those that can reach a way round
+// without a move that carried the view on (the view that scrolls on its own is in the key only
+// roughly, so such a round would come back to a state the view has long left). Every other
+// state only leads, move by move, to dying (a fall into a pit is a way down, not a trap).
 std::vector<bool> StayAlive(const PersonGraph& graph, const Predecessors& in) {
-    std::vector<std::size_t> degree(graph.size());
-    std::vector<bool> alive(graph.size(), true);
+    Predecessors staying(graph.size());
+    std::vector<std::size_t> degree(graph.size(), 0);
+    for (std::size_t n = 0; n < graph.size(); ++n) {
+        for (const PersonEdge& e : graph.node(static_cast<std::int32_t>(n)).out) {
+            if (e.carried) continue;
+            ++degree[n];
+            staying[static_cast<std::size_t>(e.to)].push_back(static_cast<std::int32_t>(n));
+        }
+    }
+    std::vector<bool> round(graph.size(), true);
     std::deque<std::int32_t> queue;
     for (std::size_t n = 0; n < graph.size(); ++n) {
-        degree[n] = graph.node(static_cast<std::int32_t>(n)).out.size();
         if (degree[n] == 0) queue.push_back(static_cast<std::int32_t>(n));
     }
     while (!queue.empty()) {
         const std::int32_t n = queue.front();
         queue.pop_front();
-        alive[static_cast<std::size_t>(n)] = false;
-        for (const std::int32_t p : in[static_cast<std::size_t>(n)]) {
+        round[static_cast<std::size_t>(n)] = false;
+        for (const std::int32_t p : staying[static_cast<std::size_t>(n)]) {
             if (--degree[static_cast<std::size_t>(p)] == 0) queue.push_back(p);
+        }
+    }
+    // Whatever leads to such a round by any moves can stay alive too.
+    std::vector<bool> alive = round;
+    for (std::size_t n = 0; n < graph.size(); ++n) {
+        if (round[n]) queue.push_back(static_cast<std::int32_t>(n));
+    }
+    while (!queue.empty()) {
+        const std::int32_t n = queue.front();
+        queue.pop_front();
+        for (const std::int32_t p : in[static_cast<std::size_t>(n)]) {
+            if (!alive[static_cast<std::size_t>(p)]) {
+                alive[static_cast<std::size_t>(p)] = true;
+                queue.push_back(p);
+            }
         }
     }
     return alive;

@@ -15,6 +15,9 @@ struct PersonEdge {
     std::uint8_t move;  // index into PersonMoves
     bool dark;          // crossed a hazard's reach or a pit while the screen was fully dark
     std::uint32_t darkRow, darkCol;
+    // The view scrolled on ahead on its own during the move and never comes back, so the move
+    // cannot be part of a way round for ever, whatever the states' keys say.
+    bool carried = false;
 };
 
 struct PersonNode {
@@ -35,7 +38,7 @@ public:
     std::int32_t AddNode(std::uint64_t key, std::int32_t parent, std::uint8_t move,
                          std::uint32_t row, std::uint32_t col, bool grounded, bool goal);
     void AddEdge(std::int32_t from, std::int32_t to, std::uint8_t move, bool dark,
-                 std::uint32_t darkRow, std::uint32_t darkCol);
+                 std::uint32_t darkRow, std::uint32_t darkCol, bool carried = false);
     const PersonNode& node(std::int32_t id) const { return nodes_[static_cast<std::size_t>(id)]; }
     std::size_t size() const { return nodes_.size(); }
 
