@@ -30,7 +30,6 @@ const std::map<std::uint16_t, std::string>& KnownToFail() {
         {7,
          "no way on but dying from the sinking-board chasm (rows 40-64, cols 92-110), entered "
          "from (43, 94)"},
-        {12, "no way on but dying from (15, 75)-(14, 76), entered from (15, 76)"},
     };
     return known;
 }
