@@ -30,7 +30,6 @@ const std::map<std::uint16_t, std::string>& KnownToFail() {
         {7,
          "the check runs out of states where the view scrolls on its own: the nearest place "
          "reached is (39, 145), and the goal (48, 504) and the boxes past it are never reached"},
-        {12, "no way on but dying from (15, 75)-(14, 76), entered from (15, 76)"},
     };
     return known;
 }

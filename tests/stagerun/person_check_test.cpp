@@ -93,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // A board ridden too long sinks into the chasm: a way down, not a trap.
                       Course{"person_sinking.stage", {}},
                       // Swum over the pillar: no fault.
-                      Course{"person_swim.stage", {}}),
+                      Course{"person_swim.stage", {}},
+                      // Waiting under the scrolling view ends crushed: no place to stay.
+                      Course{"person_scroll.stage", {}}),
     [](const ::testing::TestParamInfo<Course>& info) {
         std::string name = info.param.file;
         name = name.substr(0, name.find('.'));

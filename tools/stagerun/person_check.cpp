@@ -164,6 +164,12 @@ ExactPlace PlaceOf(const CObject& player) {
     return place;
 }
 
+// A view scrolling right on its own does not follow the player, so it never comes back; one
+// scrolling left still follows him back and forth.
+bool CarriedOn(std::uint32_t viewBefore, const CObject& player) {
+    return player.scrollDir > 0 && g_CameraX > viewBefore;
+}
+
 std::uint64_t PersonKey(const CObject& player) {
     std::uint64_t key = 0;
     const auto add = [&key](std::uint64_t value) {
@@ -272,6 +278,7 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
                 RestoreSnapshot(snapshot);
                 const CObject* player = FindObject(KIND_PLAYER);
                 if (move.door && !AtDoor(*player)) continue;
+                const std::uint32_t viewBefore = g_CameraX;
                 if (!MoveWorthTrying(move, g_UnderWater != 0)) continue;
                 bool dark = false;
                 Cell darkCell{};
@@ -307,7 +314,7 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
                     next.emplace_back(to, TakeSnapshot());
                 }
                 graph.AddEdge(from, to, static_cast<std::uint8_t>(m), dark, darkCell.row,
-                              darkCell.col, place);
+                              darkCell.col, place, CarriedOn(viewBefore, *player));
             }
         }
         frontier = std::move(next);

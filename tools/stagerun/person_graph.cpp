@@ -18,12 +18,13 @@ std::int32_t PersonGraph::AddNode(std::uint64_t key, std::int32_t parent, std::u
 }
 
 void PersonGraph::AddEdge(std::int32_t from, std::int32_t to, std::uint8_t move, bool dark,
-                          std::uint32_t darkRow, std::uint32_t darkCol, const ExactPlace& reached) {
+                          std::uint32_t darkRow, std::uint32_t darkCol, const ExactPlace& reached,
+                          bool carried) {
     const ExactPlace& met = nodes_[static_cast<std::size_t>(to)].place;
     const bool lasting = reached.sunk <= met.sunk &&
                          !(reached.inAir && (reached.y != met.y || reached.vy != met.vy));
     nodes_[static_cast<std::size_t>(from)].out.push_back(
-        {to, move, dark, darkRow, darkCol, lasting});
+        {to, move, dark, darkRow, darkCol, lasting, carried});
 }
 
 namespace {
@@ -64,25 +65,48 @@ std::vector<bool> ReachGoal(const PersonGraph& graph, const Predecessors& in) {
     return reach;
 }
 
-// States from which the player can go on alive for ever: every other state only leads, move by
-// move, to dying (a fall into a pit is a way down, not a trap).
+// States from which the player can go on alive for ever: those that can reach, by lasting
+// moves, a way round of lasting moves that did not carry the view on (the view that scrolls on
+// its own is in the key only roughly, so such a round would come back to a state the view has
+// long left). Every other state only leads, move by move, to dying (a fall into a pit is a way
+// down, not a trap).
 std::vector<bool> StayAlive(const PersonGraph& graph) {
     const Predecessors in = Reverse(graph, true);
-    std::vector<std::size_t> degree(graph.size());
-    std::vector<bool> alive(graph.size(), true);
+    Predecessors staying(graph.size());
+    std::vector<std::size_t> degree(graph.size(), 0);
+    for (std::size_t n = 0; n < graph.size(); ++n) {
+        for (const PersonEdge& e : graph.node(static_cast<std::int32_t>(n)).out) {
+            if (e.carried || !e.lasting) continue;
+            ++degree[n];
+            staying[static_cast<std::size_t>(e.to)].push_back(static_cast<std::int32_t>(n));
+        }
+    }
+    std::vector<bool> round(graph.size(), true);
     std::deque<std::int32_t> queue;
     for (std::size_t n = 0; n < graph.size(); ++n) {
-        const std::vector<PersonEdge>& out = graph.node(static_cast<std::int32_t>(n)).out;
-        degree[n] = static_cast<std::size_t>(
-            std::count_if(out.begin(), out.end(), [](const PersonEdge& e) { return e.lasting; }));
         if (degree[n] == 0) queue.push_back(static_cast<std::int32_t>(n));
     }
     while (!queue.empty()) {
         const std::int32_t n = queue.front();
         queue.pop_front();
-        alive[static_cast<std::size_t>(n)] = false;
-        for (const std::int32_t p : in[static_cast<std::size_t>(n)]) {
+        round[static_cast<std::size_t>(n)] = false;
+        for (const std::int32_t p : staying[static_cast<std::size_t>(n)]) {
             if (--degree[static_cast<std::size_t>(p)] == 0) queue.push_back(p);
+        }
+    }
+    // Whatever leads to such a round by any moves can stay alive too.
+    std::vector<bool> alive = round;
+    for (std::size_t n = 0; n < graph.size(); ++n) {
+        if (round[n]) queue.push_back(static_cast<std::int32_t>(n));
+    }
+    while (!queue.empty()) {
+        const std::int32_t n = queue.front();
+        queue.pop_front();
+        for (const std::int32_t p : in[static_cast<std::size_t>(n)]) {
+            if (!alive[static_cast<std::size_t>(p)]) {
+                alive[static_cast<std::size_t>(p)] = true;
+                queue.push_back(p);
+            }
         }
     }
     return alive;

@@ -28,6 +28,9 @@ struct PersonEdge {
     // and a ridden board only go on down, so coming round to such a state again is no way
     // to stay alive.
     bool lasting = true;
+    // The view scrolled on ahead on its own during the move and never comes back, so the move
+    // cannot be part of a way round for ever, whatever the states' keys say.
+    bool carried = false;
 };
 
 struct PersonNode {
@@ -51,7 +54,8 @@ public:
                          const ExactPlace& place = {});
     // `reached` is where the move really ended.
     void AddEdge(std::int32_t from, std::int32_t to, std::uint8_t move, bool dark,
-                 std::uint32_t darkRow, std::uint32_t darkCol, const ExactPlace& reached = {});
+                 std::uint32_t darkRow, std::uint32_t darkCol, const ExactPlace& reached = {},
+                 bool carried = false);
     const PersonNode& node(std::int32_t id) const { return nodes_[static_cast<std::size_t>(id)]; }
     std::size_t size() const { return nodes_.size(); }
 
