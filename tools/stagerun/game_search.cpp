@@ -146,8 +146,7 @@ bool ClearStage(RunBuilder& run, std::uint16_t stage, const GameSearchOptions& o
     const std::vector<Buttons> guided = run.Recorded();
     // The enemies' timing follows the frame count and the random numbers carried over from the
     // stages before: the recording may still clear the stage when started a little later.
-    for (std::uint32_t wait = kShortestHold; wait <= options.longestGuideWait;
-         wait += kShortestHold) {
+    for (std::uint32_t wait = 1; wait <= options.longestGuideWait; ++wait) {
         RestoreSnapshot(start);
         run.TruncateTo(startFrame);
         for (std::uint32_t f = 0; f < wait; ++f) run.Step(Buttons{});
