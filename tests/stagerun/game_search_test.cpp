@@ -81,6 +81,7 @@ TEST_F(GameSearchTest, AStagesOwnRecordingGuidesItAndTheSearchTakesOverWhereItFa
     ASSERT_TRUE(ParseRecording(testsupport::ReadFile(CORVALT_TEST_DATA "/chain_gap.rec"),
                                options.guides[1], error))
         << error;
+    options.longestGuideWait = 8;
     const Buttons left{.left = true};
     options.guides[2] = Recording{2, std::vector<Buttons>(60, left)};  // never reaches the goal
     const GameSearchResult result = SearchAndReplay(options);
@@ -94,6 +95,48 @@ TEST_F(GameSearchTest, AStagesOwnRecordingGuidesItAndTheSearchTakesOverWhereItFa
     EXPECT_TRUE(std::all_of(stage2, stage2 + 60, [&](const Buttons& b) { return b == left; }));
     EXPECT_FALSE(
         std::all_of(stage2 + 60, stage2 + 90, [&](const Buttons& b) { return b == left; }));
+}
+
+// A run searched again from stage 2 keeps stage 1 frame for frame from the earlier run and
+// still replays from the title.
+TEST_F(GameSearchTest, ASearchFromALaterStageKeepsThePrefixUpToItsStart) {
+    GameSearchOptions options;
+    options.lastStage = kLastStage;
+    options.search.beamWidth = 4;
+    const GameSearchResult first = SearchAndReplay(options);
+    ASSERT_EQ(first.stageStarts.size(), kLastStage);
+    const Buttons left{.left = true};
+    options.longestGuideWait = 8;
+    options.guides[2] = Recording{2, std::vector<Buttons>(60, left)};  // stage 2 differs now
+    options.prefix = first.recording;
+    options.fromStage = 2;
+    const GameSearchResult again = SearchAndReplay(options);
+    ASSERT_EQ(again.stageStarts.size(), kLastStage);
+    EXPECT_EQ(again.stageStarts, first.stageStarts);
+    const auto kept = first.recording.frames.begin() + first.stageStarts[1];
+    EXPECT_TRUE(std::equal(first.recording.frames.begin(), kept, again.recording.frames.begin()));
+    const auto stage2 = again.recording.frames.begin() + again.stageStarts[1];
+    EXPECT_TRUE(std::all_of(stage2, stage2 + 60, [&](const Buttons& b) { return b == left; }));
+
+    // A run searched only through stage 1 serves as well: it is left as the search leaves a
+    // won stage.
+    GameSearchOptions upTo1 = options;
+    upTo1.lastStage = 1;
+    upTo1.fromStage = 1;
+    {
+        InProcessGame game;  // one game at a time
+        ASSERT_TRUE(game.EnterTitle());
+        const GameSearchResult stage1 = SearchGame(game, upTo1, [](const std::string&) {});
+        ASSERT_TRUE(stage1.cleared);
+        options.prefix = stage1.recording;
+    }
+    EXPECT_EQ(SearchAndReplay(options).stageStarts, first.stageStarts);
+
+    // A prefix that never reaches the stage asked for finds nothing.
+    options.prefix.frames.resize(first.stageStarts[0]);
+    InProcessGame game;
+    ASSERT_TRUE(game.EnterTitle());
+    EXPECT_FALSE(SearchGame(game, options, [](const std::string&) {}).cleared);
 }
 
 }  // namespace

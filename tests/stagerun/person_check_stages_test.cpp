@@ -21,15 +21,15 @@ constexpr std::uint16_t kEndingStage = 11;
 const std::map<std::uint16_t, std::string>& KnownToFail() {
     static const std::map<std::uint16_t, std::string> known = {
         {5,
-         "the goal (37, 119) is never reached: the nearest place reached is (37, 110); the "
-         "full-heal box (37, 113) and the heart-container box (40, 94) are never touched"},
+         "no way on to the goal but dying from (16, 34), entered from (16, 33), beside the wide "
+         "hazard strip (15, 36)"},
         {6,
-         "the goal (71, 109) is never reached from the gun deck, and the twelve boxes above it "
-         "(among them the extra lives (53, 83), (25, 76) and the heart container (53, 60)) are "
-         "never touched"},
+         "not yet checked whole since the main deck's wide hazard strip moved under the "
+         "mainmast's lowest yard: checked from the main deck on, the goal and every box above "
+         "the gun deck are reached, but the check from the stage's start has not finished"},
         {7,
-         "no way on but dying from the sinking-board chasm (rows 40-64, cols 92-110), entered "
-         "from (43, 94)"},
+         "the check runs out of states where the view scrolls on its own: the nearest place "
+         "reached is (39, 145), and the goal (48, 504) and the boxes past it are never reached"},
         {12, "no way on but dying from (15, 75)-(14, 76), entered from (15, 76)"},
     };
     return known;

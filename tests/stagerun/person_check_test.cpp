@@ -89,7 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // The take-off at the floor's end under the hatch.
                       Course{"person_jump.stage", {{FaultKind::Jump, 6, 6, 13, 13}}},
                       // Over the gap (or in the air above it), long after the light went out.
-                      Course{"person_dark.stage", {{FaultKind::Dark, 3, 6, 25, 28}}}),
+                      Course{"person_dark.stage", {{FaultKind::Dark, 3, 6, 25, 28}}},
+                      // A board ridden too long sinks into the chasm: a way down, not a trap.
+                      Course{"person_sinking.stage", {}},
+                      // Swum over the pillar: no fault.
+                      Course{"person_swim.stage", {}}),
     [](const ::testing::TestParamInfo<Course>& info) {
         std::string name = info.param.file;
         name = name.substr(0, name.find('.'));

@@ -29,6 +29,8 @@ public:
         ++result_.framesStepped;
     }
     std::size_t Frames() const { return result_.recording.frames.size(); }
+    const std::vector<Buttons>& Recorded() const { return result_.recording.frames; }
+    void Rewind(std::vector<Buttons> frames) { result_.recording.frames = std::move(frames); }
     // Forgets the frames from `frames` on, for a run that goes back to a snapshot taken there.
     void TruncateTo(std::size_t frames) { result_.recording.frames.resize(frames); }
     // A search from the game as it is now; its frames go on the end.
@@ -109,16 +111,55 @@ bool FollowGuide(RunBuilder& run, std::uint16_t stage, const Recording& guide,
     return false;
 }
 
+// Plays the prefix's frames until stage `from` starts, noting where each stage before it began;
+// returns `from`, or 0 if the prefix never gets there.
+std::uint16_t ReplayPrefix(RunBuilder& run, const Recording& prefix, std::uint16_t from,
+                           std::vector<std::uint32_t>& stageStarts) {
+    std::uint16_t next = 1;
+    for (const Buttons& buttons : prefix.frames) {
+        if (Playing(next)) {
+            if (next == from) return next;
+            stageStarts.push_back(static_cast<std::uint32_t>(run.Frames()));
+            ++next;
+        }
+        run.Step(buttons);
+    }
+    if (next != from) return 0;
+    if (Playing(from)) return from;
+    // A run searched only up to the stage before ends as that stage is won: leave it as the
+    // search would have.
+    return !prefix.frames.empty() && LeaveClearedStage(run, prefix.frames.back(), from) ? from : 0;
+}
+
 bool ClearStage(RunBuilder& run, std::uint16_t stage, const GameSearchOptions& options,
                 const std::function<void(const std::string&)>& log) {
     const auto guide = options.guides.find(stage);
     if (guide == options.guides.end()) return run.Search(stage, options.search, log);
+    const GameSnapshot start = TakeSnapshot();
+    const std::size_t startFrame = run.Frames();
     std::vector<Checkpoint> checkpoints;
     if (FollowGuide(run, stage, guide->second, checkpoints)) {
         log("stage " + std::to_string(stage) + ": its own recording clears it from here");
         return true;
     }
     const std::size_t failed = run.Frames();
+    const std::vector<Buttons> guided = run.Recorded();
+    // The enemies' timing follows the frame count and the random numbers carried over from the
+    // stages before: the recording may still clear the stage when started a little later.
+    for (std::uint32_t wait = kShortestHold; wait <= options.longestGuideWait;
+         wait += kShortestHold) {
+        RestoreSnapshot(start);
+        run.TruncateTo(startFrame);
+        for (std::uint32_t f = 0; f < wait; ++f) run.Step(Buttons{});
+        std::vector<Checkpoint> unused;
+        if (FollowGuide(run, stage, guide->second, unused)) {
+            log("stage " + std::to_string(stage) +
+                ": its own recording clears it after a wait of " + std::to_string(wait) +
+                " frames");
+            return true;
+        }
+    }
+    run.Rewind(guided);
     for (std::size_t before : kTakeOverBefore) {
         const Checkpoint* from = &checkpoints.front();
         for (const Checkpoint& c : checkpoints) {
@@ -141,11 +182,18 @@ GameSearchResult SearchGame(InProcessGame& game, const GameSearchOptions& option
     GameSearchResult result;
     result.recording = Recording{lastStage, {}, true};
     RunBuilder run(game, result);
-    if (!StartGame(run)) {
+    std::uint16_t first = 1;
+    if (options.fromStage > 1) {
+        first = ReplayPrefix(run, options.prefix, options.fromStage, result.stageStarts);
+        if (first != options.fromStage) {
+            log("the prefix never started stage " + std::to_string(options.fromStage));
+            return result;
+        }
+    } else if (!StartGame(run)) {
         log("the title never started stage 1");
         return result;
     }
-    for (std::uint16_t stage = 1; stage <= lastStage; ++stage) {
+    for (std::uint16_t stage = first; stage <= lastStage; ++stage) {
         const std::uint32_t start = static_cast<std::uint32_t>(result.recording.frames.size());
         result.stageStarts.push_back(start);
         log("stage " + std::to_string(stage) + " from frame " + std::to_string(start));

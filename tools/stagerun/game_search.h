@@ -30,6 +30,12 @@ struct GameSearchOptions {
     std::uint16_t lastStage = kFinalStage;
     SearchOptions search;
     std::map<std::uint16_t, Recording> guides;  // by stage
+    // Where a guide fails, it is tried again after waits at the stage's start up to this long.
+    std::uint32_t longestGuideWait = 240;
+    // A whole-game run from the title played first, up to the start of stage `fromStage`, so
+    // that only the stages from there on are searched again.
+    Recording prefix;
+    std::uint16_t fromStage = 1;
 };
 
 // `game` must be on the title (InProcessGame::EnterTitle). Plays stages 1..lastStage; a run

@@ -8,10 +8,12 @@
 //       what a lost hit point costs (tiles of the way; boss hit points), --jump-cost N what a
 //       jump from the ground costs outside fights (tiles of the way)
 //   stagerun search-game <out.rec> [--last N] [--guides DIR] [--beam N] [--frames N]
+//                        [--prefix FILE --from N]
 //       searches a whole game from the title: stages 1..N in order (10 by default, which goes
 //       on through the ending back to the title), each from where the one before ended, each
 //       stage's own recording in DIR tried first (game/stages/recordings unless stage sources
-//       are given)
+//       are given); --prefix FILE --from N plays that whole-game run up to stage N's start and
+//       searches from there, so a change to a late stage leaves the earlier ones as they were
 //   stagerun play <recording.rec> [--source FILE.stage]
 //       plays a recording in this process and says whether and when it clears its stage (a
 //       run from the title: which stages it reached, and where it ended), and how the hands
@@ -68,6 +70,7 @@ struct Options {
     std::string runDir = CORVALT_RUN_DIR;
     int stage = 0;
     int lastStage = stagerun::kFinalStage;
+    int fromStage = 1;
     std::string guides;
     std::string prefix;
     std::string keep;
@@ -89,6 +92,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else if (arg == "--last" && hasValue) {
             o.lastStage = std::atoi(argv[++i]);
             if (o.lastStage < 1 || o.lastStage > stagerun::kFinalStage) return false;
+        } else if (arg == "--from" && hasValue) {
+            o.fromStage = std::atoi(argv[++i]);
+            if (o.fromStage < 1 || o.fromStage > stagerun::kFinalStage) return false;
         } else if (arg == "--guides" && hasValue) {
             o.guides = std::filesystem::absolute(argv[++i]).string();
         } else if (arg == "--prefix" && hasValue) {
@@ -140,7 +146,7 @@ int Usage() {
                  "usage: stagerun search <stage> <out.rec> [--source FILE] [--beam N] "
                  "[--frames N] [--prefix FILE] [--keep FILE]\n"
                  "       stagerun search-game <out.rec> [--last N] [--guides DIR] [--beam N] "
-                 "[--frames N]\n"
+                 "[--frames N] [--prefix FILE --from N]\n"
                  "       stagerun play <recording.rec> [--source FILE]\n"
                  "       stagerun check <stage> [--source FILE] [--states N]\n"
                  "       stagerun difficulty [--jumps]\n"
@@ -306,6 +312,16 @@ int SearchGame(const Options& o, stagerun::InProcessGame& game) {
     if (guides.empty() && o.stageSources.empty())
         guides = CORVALT_SOURCE_DIR "/game/stages/recordings";
     if (!guides.empty()) options.guides = ReadGuides(guides);
+    if (o.fromStage > 1) {
+        std::string text, error;
+        if (o.prefix.empty() || !ReadText(o.prefix, text)) return Usage();
+        if (!stagerun::ParseRecording(text, options.prefix, error) || !options.prefix.fromTitle) {
+            std::fprintf(stderr, "%s: %s\n", o.prefix.c_str(),
+                         error.empty() ? "not a run from the title" : error.c_str());
+            return 1;
+        }
+        options.fromStage = static_cast<std::uint16_t>(o.fromStage);
+    }
     if (!game.EnterTitle()) {
         std::fprintf(stderr, "the title did not come up\n");
         return 1;

@@ -153,6 +153,17 @@ bool IsSinkingPlatform(std::uint16_t kind) {
            kind == KIND_SINKING_PLATFORM_L;
 }
 
+ExactPlace PlaceOf(const CObject& player) {
+    ExactPlace place;
+    place.y = player.y;
+    place.vy = player.vy;
+    place.inAir = player.airState != 0 && player.contact == nullptr && g_UnderWater == 0;
+    for (const CObject& o : g_Objects) {
+        if (IsSinkingPlatform(o.kind)) place.sunk += o.y >> 8;
+    }
+    return place;
+}
+
 std::uint64_t PersonKey(const CObject& player) {
     std::uint64_t key = 0;
     const auto add = [&key](std::uint64_t value) {
@@ -165,9 +176,11 @@ std::uint64_t PersonKey(const CObject& player) {
     add(player.contact ? static_cast<std::uint64_t>(player.contact - g_Objects) : 0xFFFF);
     add(g_UnderWater);
     if (g_UnderWater != 0) {
-        // Sinking faster than the cap moves no faster, and a stroke sets the speed afresh.
+        // Sinking faster than the cap moves no faster, and a stroke sets the speed afresh. The
+        // drift to the side grows slowly: in steps of a long swim, or no swim would ever tell
+        // apart from floating still.
         add(static_cast<std::uint16_t>(std::min<std::int16_t>(player.vy, kWaterSinkCap) >> 8));
-        add(static_cast<std::uint16_t>(player.vx >> 8));
+        add(static_cast<std::uint16_t>(player.vx >> 7));
     } else {
         add(static_cast<std::uint16_t>(player.vy >> 8));
     }
@@ -244,7 +257,7 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
     }
     const Cell startCell = PlayerCell(*start);
     graph.AddNode(PersonKey(*start), -1, 0, startCell.row, startCell.col, start->airState == 0,
-                  target.Reached(*start));
+                  target.Reached(*start), PlaceOf(*start));
     const GameSnapshot root = TakeSnapshot();
     std::vector<std::pair<std::int32_t, GameSnapshot>> frontier;
     frontier.emplace_back(0, root);
@@ -284,16 +297,17 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
                         r.touched = true;
                 }
                 const std::uint64_t key = PersonKey(*player);
+                const ExactPlace place = PlaceOf(*player);
                 std::int32_t to = graph.Find(key);
                 if (to < 0) {
                     if (graph.size() >= options.maxStates) continue;
                     const Cell c = PlayerCell(*player);
                     to = graph.AddNode(key, from, static_cast<std::uint8_t>(m), c.row, c.col,
-                                       player->airState == 0, target.Reached(*player));
+                                       player->airState == 0, target.Reached(*player), place);
                     next.emplace_back(to, TakeSnapshot());
                 }
                 graph.AddEdge(from, to, static_cast<std::uint8_t>(m), dark, darkCell.row,
-                              darkCell.col);
+                              darkCell.col, place);
             }
         }
         frontier = std::move(next);

@@ -9,27 +9,35 @@
 namespace stagerun {
 
 std::int32_t PersonGraph::AddNode(std::uint64_t key, std::int32_t parent, std::uint8_t move,
-                                  std::uint32_t row, std::uint32_t col, bool grounded, bool goal) {
+                                  std::uint32_t row, std::uint32_t col, bool grounded, bool goal,
+                                  const ExactPlace& place) {
     const auto id = static_cast<std::int32_t>(nodes_.size());
-    nodes_.push_back({key, parent, move, row, col, grounded, goal, {}});
+    nodes_.push_back({key, parent, move, row, col, grounded, goal, place, {}});
     index_.emplace(key, id);
     return id;
 }
 
 void PersonGraph::AddEdge(std::int32_t from, std::int32_t to, std::uint8_t move, bool dark,
-                          std::uint32_t darkRow, std::uint32_t darkCol) {
-    nodes_[static_cast<std::size_t>(from)].out.push_back({to, move, dark, darkRow, darkCol});
+                          std::uint32_t darkRow, std::uint32_t darkCol, const ExactPlace& reached) {
+    const ExactPlace& met = nodes_[static_cast<std::size_t>(to)].place;
+    const bool lasting = reached.sunk <= met.sunk &&
+                         !(reached.inAir && (reached.y != met.y || reached.vy != met.vy));
+    nodes_[static_cast<std::size_t>(from)].out.push_back(
+        {to, move, dark, darkRow, darkCol, lasting});
 }
 
 namespace {
 
 using Predecessors = std::vector<std::vector<std::int32_t>>;
 
-Predecessors Reverse(const PersonGraph& graph) {
+// `lastingOnly` leaves out the moves that are no way to stay alive.
+Predecessors Reverse(const PersonGraph& graph, bool lastingOnly = false) {
     Predecessors in(graph.size());
     for (std::size_t n = 0; n < graph.size(); ++n) {
-        for (const PersonEdge& e : graph.node(static_cast<std::int32_t>(n)).out)
+        for (const PersonEdge& e : graph.node(static_cast<std::int32_t>(n)).out) {
+            if (lastingOnly && !e.lasting) continue;
             in[static_cast<std::size_t>(e.to)].push_back(static_cast<std::int32_t>(n));
+        }
     }
     return in;
 }
@@ -58,12 +66,15 @@ std::vector<bool> ReachGoal(const PersonGraph& graph, const Predecessors& in) {
 
 // States from which the player can go on alive for ever: every other state only leads, move by
 // move, to dying (a fall into a pit is a way down, not a trap).
-std::vector<bool> StayAlive(const PersonGraph& graph, const Predecessors& in) {
+std::vector<bool> StayAlive(const PersonGraph& graph) {
+    const Predecessors in = Reverse(graph, true);
     std::vector<std::size_t> degree(graph.size());
     std::vector<bool> alive(graph.size(), true);
     std::deque<std::int32_t> queue;
     for (std::size_t n = 0; n < graph.size(); ++n) {
-        degree[n] = graph.node(static_cast<std::int32_t>(n)).out.size();
+        const std::vector<PersonEdge>& out = graph.node(static_cast<std::int32_t>(n)).out;
+        degree[n] = static_cast<std::size_t>(
+            std::count_if(out.begin(), out.end(), [](const PersonEdge& e) { return e.lasting; }));
         if (degree[n] == 0) queue.push_back(static_cast<std::int32_t>(n));
     }
     while (!queue.empty()) {
@@ -151,7 +162,7 @@ GraphAnalysis Analyse(const PersonGraph& graph) {
         analysis.way.push_back(n);
     std::reverse(analysis.way.begin(), analysis.way.end());
 
-    const std::vector<bool> alive = StayAlive(graph, in);
+    const std::vector<bool> alive = StayAlive(graph);
     std::vector<bool> trapped(graph.size());
     for (std::size_t n = 0; n < graph.size(); ++n)
         trapped[n] = alive[n] && !analysis.reachesGoal[n];

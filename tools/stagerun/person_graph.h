@@ -10,11 +10,24 @@
 
 namespace stagerun {
 
+// Where a state's player and the sinking boards really were; a state's key rounds these off.
+struct ExactPlace {
+    std::uint32_t y = 0;  // the player's, in 1/256 px
+    std::int16_t vy = 0;
+    bool inAir = false;      // airborne out of water: no one stays there for ever
+    std::uint64_t sunk = 0;  // how low the sinking boards stand: their y in pixels, summed
+};
+
 struct PersonEdge {
     std::int32_t to;
     std::uint8_t move;  // index into PersonMoves
     bool dark;          // crossed a hazard's reach or a pit while the screen was fully dark
     std::uint32_t darkRow, darkCol;
+    // False when the move ends in a state met before only by the rounding of its key: in the
+    // air elsewhere than that state's player was, or with the sinking boards lower. A fall
+    // and a ridden board only go on down, so coming round to such a state again is no way
+    // to stay alive.
+    bool lasting = true;
 };
 
 struct PersonNode {
@@ -23,6 +36,7 @@ struct PersonNode {
     std::uint8_t move;    // index into PersonMoves
     std::uint32_t row, col;
     bool grounded, goal;
+    ExactPlace place;  // where it was first met
     std::vector<PersonEdge> out;
 };
 
@@ -33,9 +47,11 @@ public:
         return it == index_.end() ? -1 : it->second;
     }
     std::int32_t AddNode(std::uint64_t key, std::int32_t parent, std::uint8_t move,
-                         std::uint32_t row, std::uint32_t col, bool grounded, bool goal);
+                         std::uint32_t row, std::uint32_t col, bool grounded, bool goal,
+                         const ExactPlace& place = {});
+    // `reached` is where the move really ended.
     void AddEdge(std::int32_t from, std::int32_t to, std::uint8_t move, bool dark,
-                 std::uint32_t darkRow, std::uint32_t darkCol);
+                 std::uint32_t darkRow, std::uint32_t darkCol, const ExactPlace& reached = {});
     const PersonNode& node(std::int32_t id) const { return nodes_[static_cast<std::size_t>(id)]; }
     std::size_t size() const { return nodes_.size(); }
 

@@ -13,12 +13,16 @@ const std::vector<PersonMove>& PersonMoves() {
             for (int a : {kShortJumpFrames, kFullJumpFrames}) m.push_back({side, a, a + kHold});
         }
         m.push_back({Buttons{.up = true}, 0, kHold, true});
+        for (const Buttons& side : {sides[1], sides[2]}) {
+            m.push_back({side, 0, kSwimSideFrames, false, true});
+        }
         return m;
     }();
     return moves;
 }
 
 bool MoveWorthTrying(const PersonMove& move, bool underWater) {
+    if (move.waterOnly) return underWater;
     return !underWater || move.aFrames <= kShortJumpFrames;
 }
 
