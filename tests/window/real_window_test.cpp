@@ -208,10 +208,12 @@ TEST(NoDisplayTest, TheProgramSaysItNeedsADesktopAndEnds) {
     testsupport::TempFolder folder;
     ASSERT_TRUE(testsupport::LinkAssetFolders(CORVALT_RUN_DIR, folder));
     ASSERT_TRUE(testsupport::PlaceProgram(CORVALT_RUN_DIR, folder));
+    // Bounded by its processor time, which a busy machine does not stretch; ten times as long
+    // on the clock for a program that waits without working.
     const std::string command = "cd '" + folder.Path() +
-                                "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
-                                "XDG_RUNTIME_DIR='" +
-                                folder.Path() + "' timeout 20 ./Corvalt 2>&1";
+                                "' && ulimit -t 20 && env -u DISPLAY -u WAYLAND_DISPLAY "
+                                "-u SDL_VIDEODRIVER XDG_RUNTIME_DIR='" +
+                                folder.Path() + "' timeout 200 ./Corvalt 2>&1";
     std::FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
@@ -220,7 +222,8 @@ TEST(NoDisplayTest, TheProgramSaysItNeedsADesktopAndEnds) {
         output.append(chunk, got);
     int status = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 124) << "still running after 20 s";
+    EXPECT_NE(WEXITSTATUS(status), 124) << "still running after 200 s";
+    EXPECT_NE(WEXITSTATUS(status), 128 + SIGXCPU) << "still running after 20 s of work";
     EXPECT_NE(output.find("needs a desktop session (X11 or Wayland)"), std::string::npos) << output;
     // It ends by the failure path of the window's creation: no device, no frame loop.
     const std::string log = testsupport::ReadFile(folder.File("DEBUG.TXT"));
