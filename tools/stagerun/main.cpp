@@ -12,7 +12,8 @@
 //       searches a whole game from the title: stages 1..N in order (10 by default, which goes
 //       on through the ending back to the title), each from where the one before ended, each
 //       stage's own recording in DIR tried first (game/stages/recordings unless stage sources
-//       are given); --prefix FILE --from N plays that whole-game run up to stage N's start and
+//       are given), tried again after waits at the stage's start of up to 240 frames (or
+//       --guide-wait N); --prefix FILE --from N plays that whole-game run up to stage N's start and
 //       searches from there, so a change to a late stage leaves the earlier ones as they were
 //   stagerun play <recording.rec> [--source FILE.stage]
 //       plays a recording in this process and says whether and when it clears its stage (a
@@ -71,6 +72,7 @@ struct Options {
     int stage = 0;
     int lastStage = stagerun::kFinalStage;
     int fromStage = 1;
+    int guideWait = -1;
     std::string guides;
     std::string prefix;
     std::string keep;
@@ -92,6 +94,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else if (arg == "--last" && hasValue) {
             o.lastStage = std::atoi(argv[++i]);
             if (o.lastStage < 1 || o.lastStage > stagerun::kFinalStage) return false;
+        } else if (arg == "--guide-wait" && hasValue) {
+            o.guideWait = std::max(0, std::atoi(argv[++i]));
         } else if (arg == "--from" && hasValue) {
             o.fromStage = std::atoi(argv[++i]);
             if (o.fromStage < 1 || o.fromStage > stagerun::kFinalStage) return false;
@@ -146,7 +150,7 @@ int Usage() {
                  "usage: stagerun search <stage> <out.rec> [--source FILE] [--beam N] "
                  "[--frames N] [--prefix FILE] [--keep FILE]\n"
                  "       stagerun search-game <out.rec> [--last N] [--guides DIR] [--beam N] "
-                 "[--frames N] [--prefix FILE --from N]\n"
+                 "[--frames N] [--prefix FILE --from N] [--guide-wait N]\n"
                  "       stagerun play <recording.rec> [--source FILE]\n"
                  "       stagerun check <stage> [--source FILE] [--states N]\n"
                  "       stagerun difficulty [--jumps]\n"
@@ -312,6 +316,7 @@ int SearchGame(const Options& o, stagerun::InProcessGame& game) {
     if (guides.empty() && o.stageSources.empty())
         guides = CORVALT_SOURCE_DIR "/game/stages/recordings";
     if (!guides.empty()) options.guides = ReadGuides(guides);
+    if (o.guideWait >= 0) options.longestGuideWait = static_cast<std::uint32_t>(o.guideWait);
     if (o.fromStage > 1) {
         std::string text, error;
         if (o.prefix.empty() || !ReadText(o.prefix, text)) return Usage();
