@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "hands.h"
 #include "program_run.h"
 #include "recording.h"
 #include "support/files.h"
@@ -58,6 +59,29 @@ TEST(StageRecordings, EveryStageButTheEndingHasOne) {
     std::set<int> stages;
     for (const StageRecording& r : StageRecordings()) stages.insert(r.stage);
     EXPECT_EQ(stages, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}));
+}
+
+// Every recording, the whole game's too, is played as a person's hands would: no press and no
+// gap shorter than four frames.
+TEST(StageRecordings, EveryPressAndGapLastsAtLeastFourFrames) {
+    std::error_code error;
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(STAGE_RECORDINGS_DIR, error)) {
+        if (entry.path().extension() != ".rec") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        Recording recording;
+        std::string damage;
+        ASSERT_TRUE(ParseRecording(testsupport::ReadFile(entry.path().string()), recording, damage))
+            << damage;
+        const HoldReport holds = CheckHolds(recording);
+        EXPECT_GE(holds.shortestHold, 4u) << "a press at frame " << holds.holdAt;
+        if (holds.shortestGap != 0) {
+            EXPECT_GE(holds.shortestGap, 4u) << "a gap at frame " << holds.gapAt;
+        }
+        ++checked;
+    }
+    EXPECT_FALSE(error) << error.message();
+    EXPECT_GT(checked, 0);
 }
 
 // One test a recording, so that they run side by side.

@@ -88,6 +88,8 @@ bool StartGame(RunBuilder& run) {
 // The search stops once the player stands in the goal holding up; the goal ends the stage in
 // its next update, while up is still held.
 bool LeaveClearedStage(RunBuilder& run, const Buttons& last, std::uint16_t next) {
+    // The press that won the stage lasts as long as a person's; the clear screen ignores it.
+    run.Press(last);
     return run.StepUntil(last, [] { return g_GameState != GAME_PLAY; }) &&
            run.StepUntil(Buttons{}, [next] { return Playing(next); });
 }
