@@ -43,25 +43,29 @@ Predecessors Reverse(const PersonGraph& graph, bool lastingOnly = false) {
     return in;
 }
 
-std::vector<bool> ReachGoal(const PersonGraph& graph, const Predecessors& in) {
-    std::vector<bool> reach(graph.size(), false);
+// Marks, besides the states marked already, every state with a way to one of them.
+void MarkWaysTo(std::vector<bool>& marked, const Predecessors& in) {
     std::deque<std::int32_t> queue;
-    for (std::size_t n = 0; n < graph.size(); ++n) {
-        if (graph.node(static_cast<std::int32_t>(n)).goal) {
-            reach[n] = true;
-            queue.push_back(static_cast<std::int32_t>(n));
-        }
+    for (std::size_t n = 0; n < marked.size(); ++n) {
+        if (marked[n]) queue.push_back(static_cast<std::int32_t>(n));
     }
     while (!queue.empty()) {
         const std::int32_t n = queue.front();
         queue.pop_front();
         for (const std::int32_t p : in[static_cast<std::size_t>(n)]) {
-            if (!reach[static_cast<std::size_t>(p)]) {
-                reach[static_cast<std::size_t>(p)] = true;
+            if (!marked[static_cast<std::size_t>(p)]) {
+                marked[static_cast<std::size_t>(p)] = true;
                 queue.push_back(p);
             }
         }
     }
+}
+
+std::vector<bool> ReachGoal(const PersonGraph& graph, const Predecessors& in) {
+    std::vector<bool> reach(graph.size(), false);
+    for (std::size_t n = 0; n < graph.size(); ++n)
+        reach[n] = graph.node(static_cast<std::int32_t>(n)).goal;
+    MarkWaysTo(reach, in);
     return reach;
 }
 
@@ -94,22 +98,9 @@ std::vector<bool> StayAlive(const PersonGraph& graph) {
             if (--degree[static_cast<std::size_t>(p)] == 0) queue.push_back(p);
         }
     }
-    // Whatever leads to such a round by any moves can stay alive too.
-    std::vector<bool> alive = round;
-    for (std::size_t n = 0; n < graph.size(); ++n) {
-        if (round[n]) queue.push_back(static_cast<std::int32_t>(n));
-    }
-    while (!queue.empty()) {
-        const std::int32_t n = queue.front();
-        queue.pop_front();
-        for (const std::int32_t p : in[static_cast<std::size_t>(n)]) {
-            if (!alive[static_cast<std::size_t>(p)]) {
-                alive[static_cast<std::size_t>(p)] = true;
-                queue.push_back(p);
-            }
-        }
-    }
-    return alive;
+    // Whatever leads to such a round by lasting moves can stay alive too.
+    MarkWaysTo(round, in);
+    return round;
 }
 
 std::vector<TrapArea> TrapAreas(const PersonGraph& graph, const std::vector<bool>& trapped) {
