@@ -103,6 +103,39 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Split over workers, the check finds the very states, frames and faults one process does.
+class PersonCheckWorkersTest : public PersonCheckTest {};
+
+TEST_P(PersonCheckWorkersTest, FindWhatOneProcessFinds) {
+    const auto check = [](std::size_t workers) {
+        InProcessGame game;
+        EXPECT_TRUE(game.Enter(1));
+        PersonCheckOptions options;
+        options.workers = workers;
+        return CheckStage(game, 1, options);
+    };
+    const PersonCheckResult alone = check(1);
+    const PersonCheckResult shared = check(4);
+    EXPECT_EQ(alone.breadthsSplit, 0u);
+    EXPECT_GT(shared.breadthsSplit, 0u) << "no breadth was wide enough to share";
+    EXPECT_EQ(shared.states, alone.states);
+    EXPECT_EQ(shared.framesStepped, alone.framesStepped);
+    EXPECT_EQ(shared.goalReached, alone.goalReached);
+    EXPECT_EQ(shared.narrowestJump.frames, alone.narrowestJump.frames);
+    EXPECT_EQ(Listed(shared.faults), Listed(alone.faults));
+    EXPECT_FALSE(alone.faults.empty());
+}
+
+// Each kind of fault the graph or the tries carry: a trap, rewards, a crossing in the dark.
+INSTANTIATE_TEST_SUITE_P(Faulty, PersonCheckWorkersTest,
+                         ::testing::Values(Course{"person_trap.stage", {}},
+                                           Course{"person_rewards.stage", {}},
+                                           Course{"person_dark.stage", {}}),
+                         [](const ::testing::TestParamInfo<Course>& info) {
+                             std::string name = info.param.file;
+                             return name.substr(std::string("person_").size(), name.find('.') - 7);
+                         });
+
 // The check steps its frames unseen: they must end where drawn frames do.
 class PersonStepTest : public PersonCheckTest {};
 

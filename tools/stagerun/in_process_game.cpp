@@ -16,9 +16,16 @@ InProcessGame::InProcessGame() {
     // What the program's start-up sets before the device comes up.
     g_D3D.SetResolution(SCREEN_WIDTH, SCREEN_HEIGHT);
     OwnLibraryRandom();
-    // The scene the program starts in, whatever an earlier game in this process left.
-    g_Scene = SCENE_RESET;
+    StartAsTheProgramDoes();
     host_ = std::make_unique<testsupport::HeadlessGame>();
+}
+
+// The scene and the view the program starts with, whatever an earlier game in this process left:
+// a stage's start keeps the view of the frame before it, and the off-screen rule frees placed
+// pickups by it in the stage's first frame.
+void InProcessGame::StartAsTheProgramDoes() {
+    g_Scene = SCENE_RESET;
+    g_ViewX = g_ViewY = 0;
 }
 
 bool InProcessGame::Enter(std::uint16_t stage) {
@@ -27,7 +34,7 @@ bool InProcessGame::Enter(std::uint16_t stage) {
 
 bool InProcessGame::Restart(std::uint16_t stage) {
     OwnLibraryRandom();
-    g_Scene = SCENE_RESET;
+    StartAsTheProgramDoes();
     testsupport::ResetKeyboardReader();
     return Enter(stage);
 }

@@ -29,6 +29,7 @@ public:
     bool Ready() const { return host_ && host_->Ready(); }
 
 private:
+    static void StartAsTheProgramDoes();
     bool EnterAsRecording(const Recording& shape);
 
     std::unique_ptr<testsupport::HeadlessGame> host_;

@@ -19,9 +19,10 @@
 //       plays a recording in this process and says whether and when it clears its stage (a
 //       run from the title: which stages it reached, and where it ended), and how the hands
 //       played it: the shortest press and gap of a button, airborne frames and jumps on land
-//   stagerun check <stage> [--source FILE.stage] [--states N]
+//   stagerun check <stage> [--source FILE.stage] [--states N] [--workers N]
 //       a person's check of the stage (enemies out, moves a person makes): prints each fault
-//       with its (row, col) and fails when there is one; the ending (11) has nothing to check
+//       with its (row, col) and fails when there is one; the ending (11) has nothing to check;
+//       each breadth of its search is split over N processes (one a processor by default)
 //   stagerun difficulty [--jumps]
 //       per stage: enemies weighted by kind per screen, hazard strips, hearts and the like;
 //       --jumps runs the person's check on each stage for its narrowest jump window
@@ -121,6 +122,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.search.hitPointCost.inFight = std::max(0.0, std::atof(argv[++i]));
         } else if (arg == "--states" && hasValue) {
             o.check.maxStates = static_cast<std::size_t>(std::max(1, std::atoi(argv[++i])));
+        } else if (arg == "--workers" && hasValue) {
+            o.check.workers = static_cast<std::size_t>(std::max(1, std::atoi(argv[++i])));
         } else if (arg == "--frames" && hasValue) {
             o.search.maxFrames = static_cast<std::uint32_t>(std::max(1, std::atoi(argv[++i])));
         } else if (arg == "--jumps") {
@@ -152,7 +155,7 @@ int Usage() {
                  "       stagerun search-game <out.rec> [--last N] [--guides DIR] [--beam N] "
                  "[--frames N] [--prefix FILE --from N] [--guide-wait N]\n"
                  "       stagerun play <recording.rec> [--source FILE]\n"
-                 "       stagerun check <stage> [--source FILE] [--states N]\n"
+                 "       stagerun check <stage> [--source FILE] [--states N] [--workers N]\n"
                  "       stagerun difficulty [--jumps]\n"
                  "       stagerun pictures <folder> [--source FILE --stage N]\n"
                  "       (all take --run-dir DIR and --stage-source N FILE)\n");

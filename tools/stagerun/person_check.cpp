@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "danger_cells.h"
+#include "forked_work.h"
 #include "game/camera.h"
 #include "game/collision.h"
 #include "game/object_kinds.h"
@@ -212,6 +216,244 @@ std::uint64_t PersonKey(const CObject& player) {
     return key;
 }
 
+// A state of the search as the bytes of its snapshot: passed from process to process as they are.
+using State = const std::uint8_t*;
+using Frontier = std::vector<std::pair<std::int32_t, State>>;
+
+// A frontier is split over the workers only when each gets at least this many states.
+constexpr std::size_t kStatesPerPart = 8;
+
+// A move from a state of the frontier that the player lived through.
+struct Tried {
+    std::uint32_t item = 0;  // into the frontier
+    std::uint8_t move = 0;
+    bool dark = false, grounded = false, goal = false, carried = false;
+    // Only the first try of a key the graph has not met carries the state it ended in.
+    bool withState = false;
+    std::uint32_t darkRow = 0, darkCol = 0, row = 0, col = 0;
+    std::uint64_t key = 0;
+    ExactPlace place;
+};
+
+// What trying every move from some states of the frontier found.
+struct Expansion {
+    std::vector<Tried> tried;           // by frontier state, then by move
+    std::vector<std::uint8_t> touched;  // by reward
+    std::uint64_t stepped = 0;
+    // The states of the tries that carry one, in turn, each `stateBytes` long, from `statesAt`.
+    std::vector<std::uint8_t> bytes;
+    std::size_t statesAt = 0;
+};
+
+// A state of the frontier to try every move from: its index there, and the state.
+struct Item {
+    std::uint32_t index;
+    State state;
+};
+
+class Expander {
+public:
+    Expander(InProcessGame& game, const Target& target, DarkDangers& dangers,
+             const std::vector<Reward>& rewards, std::size_t stateBytes)
+        : game_(game),
+          target_(target),
+          dangers_(dangers),
+          rewards_(rewards),
+          stateBytes_(stateBytes) {}
+
+    // Every move from each item's state, in turn. `known` says which keys already have a state
+    // (a try of one of those brings none); the keys of the states brought are added to `met`.
+    template <typename Known>
+    Expansion Expand(const std::vector<Item>& items, Known&& known,
+                     std::unordered_set<std::uint64_t>& met) {
+        Expansion out;
+        out.touched.assign(rewards_.size(), 0);
+        const std::vector<PersonMove>& moves = PersonMoves();
+        for (const Item& item : items) {
+            for (std::size_t m = 0; m < moves.size(); ++m) {
+                Tried t;
+                t.item = item.index;
+                t.move = static_cast<std::uint8_t>(m);
+                if (!TryMove(item.state, moves[m], out, t)) continue;
+                t.withState = !known(t.key) && met.insert(t.key).second;
+                if (t.withState) AppendSnapshot(TakeSnapshot(), out.bytes);
+                out.tried.push_back(t);
+            }
+        }
+        return out;
+    }
+
+private:
+    // Plays the move from the snapshot; false when the player did not live through it or a
+    // door move opened no door.
+    bool TryMove(State state, const PersonMove& move, Expansion& out, Tried& t) {
+        const std::uint8_t* at = state;
+        if (!ReadSnapshot(at, state + stateBytes_, scratch_)) return false;
+        RestoreSnapshot(scratch_);
+        const CObject* player = FindObject(KIND_PLAYER);
+        if (move.door && !AtDoor(*player)) return false;
+        const std::uint32_t viewBefore = g_CameraX;
+        if (!MoveWorthTrying(move, g_UnderWater != 0)) return false;
+        const MoveOutcome outcome = PlayMove(game_, move, out.stepped, [&](const CObject& p) {
+            for (std::size_t r = 0; r < rewards_.size(); ++r) {
+                const Reward& reward = rewards_[r];
+                const CObject& o = g_Objects[reward.slot];
+                if (IsPickup(reward.kind) && o.kind == reward.kind && o.hitClass == HIT_PICKUP &&
+                    HitTest(&p, &o))
+                    out.touched[r] = 1;
+            }
+            const Cell c = PlayerCell(p);
+            if (!t.dark && FullyDark() && dangers_.At(c.col, c.row)) {
+                t.dark = true;
+                t.darkRow = c.row;
+                t.darkCol = c.col;
+            }
+        });
+        if (outcome.lost || (move.door && !outcome.warped)) return false;
+        player = FindObject(KIND_PLAYER);
+        for (std::size_t r = 0; r < rewards_.size(); ++r) {
+            const CObject& o = g_Objects[rewards_[r].slot];
+            if (IsBox(rewards_[r].kind) && IsBox(o.kind) && o.state == 2) out.touched[r] = 1;
+        }
+        const Cell c = PlayerCell(*player);
+        t.key = PersonKey(*player);
+        t.place = PlaceOf(*player);
+        t.row = c.row;
+        t.col = c.col;
+        t.grounded = player->airState == 0;
+        t.goal = target_.Reached(*player);
+        t.carried = CarriedOn(viewBefore, *player);
+        return true;
+    }
+
+    InProcessGame& game_;
+    const Target& target_;
+    DarkDangers& dangers_;
+    const std::vector<Reward>& rewards_;
+    const std::size_t stateBytes_;
+    GameSnapshot scratch_;
+};
+
+template <typename T>
+void AppendValue(const T& value, std::vector<std::uint8_t>& out) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
+    out.insert(out.end(), p, p + sizeof value);
+}
+
+template <typename T>
+bool TakeValue(const std::uint8_t*& at, const std::uint8_t* end, T& value) {
+    if (static_cast<std::size_t>(end - at) < sizeof value) return false;
+    std::memcpy(&value, at, sizeof value);
+    at += sizeof value;
+    return true;
+}
+
+void WriteExpansion(const Expansion& e, std::vector<std::uint8_t>& out) {
+    AppendValue(e.stepped, out);
+    AppendValue(static_cast<std::uint64_t>(e.tried.size()), out);
+    for (const Tried& t : e.tried) AppendValue(t, out);
+    out.insert(out.end(), e.touched.begin(), e.touched.end());
+    out.insert(out.end(), e.bytes.begin() + static_cast<std::ptrdiff_t>(e.statesAt), e.bytes.end());
+}
+
+// Keeps the reply's bytes: the states in it are the next frontier's.
+bool ReadExpansion(std::vector<std::uint8_t>&& bytes, std::size_t rewards, std::size_t stateBytes,
+                   Expansion& e) {
+    const std::uint8_t* at = bytes.data();
+    const std::uint8_t* end = at + bytes.size();
+    std::uint64_t count = 0;
+    if (!TakeValue(at, end, e.stepped) || !TakeValue(at, end, count) ||
+        count > bytes.size() / sizeof(Tried))
+        return false;
+    e.tried.resize(count);
+    std::size_t states = 0;
+    for (Tried& t : e.tried) {
+        if (!TakeValue(at, end, t)) return false;
+        states += t.withState ? 1 : 0;
+    }
+    if (static_cast<std::size_t>(end - at) != rewards + states * stateBytes) return false;
+    e.touched.assign(at, at + rewards);
+    e.statesAt = static_cast<std::size_t>(at + rewards - bytes.data());
+    e.bytes = std::move(bytes);
+    return true;
+}
+
+// A worker's request: the keys the graph gained since its last request, then its states.
+void WriteRequest(const PersonGraph& graph, std::size_t& keysSent, const std::vector<Item>& items,
+                  std::size_t stateBytes, std::vector<std::uint8_t>& out) {
+    AppendValue(static_cast<std::uint64_t>(graph.size() - keysSent), out);
+    for (; keysSent < graph.size(); ++keysSent)
+        AppendValue(graph.node(static_cast<std::int32_t>(keysSent)).key, out);
+    AppendValue(static_cast<std::uint64_t>(items.size()), out);
+    out.reserve(out.size() + items.size() * (sizeof(std::uint32_t) + stateBytes));
+    for (const Item& item : items) {
+        AppendValue(item.index, out);
+        out.insert(out.end(), item.state, item.state + stateBytes);
+    }
+}
+
+// The states stay in the request's bytes.
+bool ReadRequest(const std::vector<std::uint8_t>& bytes, std::size_t stateBytes,
+                 std::unordered_set<std::uint64_t>& known, std::vector<Item>& items) {
+    const std::uint8_t* at = bytes.data();
+    const std::uint8_t* end = at + bytes.size();
+    std::uint64_t count = 0;
+    if (!TakeValue(at, end, count)) return false;
+    for (std::uint64_t k = 0; k < count; ++k) {
+        std::uint64_t key = 0;
+        if (!TakeValue(at, end, key)) return false;
+        known.insert(key);
+    }
+    if (!TakeValue(at, end, count) || count > bytes.size()) return false;
+    items.resize(count);
+    for (Item& item : items) {
+        if (!TakeValue(at, end, item.index) || static_cast<std::size_t>(end - at) < stateBytes)
+            return false;
+        item.state = at;
+        at += stateBytes;
+    }
+    return at == end;
+}
+
+// Adds the tries to the graph in the order one process would have made them (state by state of
+// the frontier, move by move), so the graph is the same however the work was split; returns
+// the next frontier, whose states are in the parts' bytes.
+Frontier Merge(const std::vector<Expansion>& parts, const Frontier& frontier,
+               std::size_t stateBytes, PersonGraph& graph, std::size_t maxStates,
+               std::vector<Reward>& rewards, PersonCheckResult& result) {
+    Frontier next;
+    std::vector<std::size_t> tried(parts.size(), 0), states(parts.size(), 0);
+    for (std::size_t i = 0; i < frontier.size(); ++i) {
+        const std::int32_t from = frontier[i].first;
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            const Expansion& part = parts[p];
+            for (; tried[p] < part.tried.size() && part.tried[tried[p]].item == i; ++tried[p]) {
+                const Tried& t = part.tried[tried[p]];
+                const State state =
+                    t.withState ? part.bytes.data() + part.statesAt + stateBytes * states[p]++
+                                : nullptr;
+                std::int32_t to = graph.Find(t.key);
+                if (to < 0) {
+                    // The first try of a new key always comes with its snapshot.
+                    if (graph.size() >= maxStates || state == nullptr) continue;
+                    to = graph.AddNode(t.key, from, t.move, t.row, t.col, t.grounded, t.goal,
+                                       t.place);
+                    next.emplace_back(to, state);
+                }
+                graph.AddEdge(from, to, t.move, t.dark, t.darkRow, t.darkCol, t.place, t.carried);
+            }
+        }
+    }
+    for (const Expansion& part : parts) {
+        result.framesStepped += part.stepped;
+        for (std::size_t r = 0; r < rewards.size() && r < part.touched.size(); ++r) {
+            if (part.touched[r] != 0) rewards[r].touched = true;
+        }
+    }
+    return next;
+}
+
 }  // namespace
 
 const char* FaultKindName(FaultKind kind) {
@@ -265,59 +507,65 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
     graph.AddNode(PersonKey(*start), -1, 0, startCell.row, startCell.col, start->airState == 0,
                   target.Reached(*start), PlaceOf(*start));
     const GameSnapshot root = TakeSnapshot();
-    std::vector<std::pair<std::int32_t, GameSnapshot>> frontier;
-    frontier.emplace_back(0, root);
-    const std::vector<PersonMove>& moves = PersonMoves();
-
+    Expansion first;  // holds the start's state as a breadth's tries hold theirs
+    AppendSnapshot(root, first.bytes);
+    const std::size_t stateBytes = first.bytes.size();
+    std::vector<Expansion> expansions;
+    expansions.push_back(std::move(first));
+    Frontier frontier{{0, expansions.back().bytes.data()}};
+    Expander expander{game, target, dangers, rewards, stateBytes};
+    // Each breadth of the search is split over workers forked now; each keeps its own record of
+    // the keys the graph has, sent on with each request.
+    std::unordered_set<std::uint64_t> workerKnown;
+    const std::size_t workerCount =
+        options.workers > 0 ? options.workers : static_cast<std::size_t>(ProcessorCount());
+    ForkedWorkers workers(
+        workerCount > 1 ? static_cast<int>(workerCount) : 0,
+        [&](const std::vector<std::uint8_t>& request, std::vector<std::uint8_t>& reply) {
+            std::vector<Item> items;
+            // A request that does not read whole gets an empty reply, which fails the reading.
+            if (!ReadRequest(request, stateBytes, workerKnown, items)) return;
+            const auto known = [&](std::uint64_t key) { return workerKnown.count(key) != 0; };
+            WriteExpansion(expander.Expand(items, known, workerKnown), reply);
+        });
+    std::vector<std::size_t> keysSent(static_cast<std::size_t>(workers.size()), 0);
     while (!frontier.empty()) {
-        std::vector<std::pair<std::int32_t, GameSnapshot>> next;
-        for (const auto& [from, snapshot] : frontier) {
-            if (graph.node(from).goal) continue;
-            for (std::size_t m = 0; m < moves.size(); ++m) {
-                const PersonMove& move = moves[m];
-                RestoreSnapshot(snapshot);
-                const CObject* player = FindObject(KIND_PLAYER);
-                if (move.door && !AtDoor(*player)) continue;
-                const std::uint32_t viewBefore = g_CameraX;
-                if (!MoveWorthTrying(move, g_UnderWater != 0)) continue;
-                bool dark = false;
-                Cell darkCell{};
-                const MoveOutcome outcome =
-                    PlayMove(game, move, result.framesStepped, [&](const CObject& p) {
-                        for (Reward& r : rewards) {
-                            const CObject& o = g_Objects[r.slot];
-                            if (IsPickup(r.kind) && o.kind == r.kind && o.hitClass == HIT_PICKUP &&
-                                HitTest(&p, &o))
-                                r.touched = true;
-                        }
-                        const Cell c = PlayerCell(p);
-                        if (!dark && FullyDark() && dangers.At(c.col, c.row)) {
-                            dark = true;
-                            darkCell = c;
-                        }
-                    });
-                if (outcome.lost || (move.door && !outcome.warped)) continue;
-                player = FindObject(KIND_PLAYER);
-                for (Reward& r : rewards) {
-                    if (IsBox(r.kind) && IsBox(g_Objects[r.slot].kind) &&
-                        g_Objects[r.slot].state == 2)
-                        r.touched = true;
+        std::vector<Item> items;
+        for (std::size_t i = 0; i < frontier.size(); ++i) {
+            if (!graph.node(frontier[i].first).goal)
+                items.push_back({static_cast<std::uint32_t>(i), frontier[i].second});
+        }
+        const std::size_t parts =
+            std::min(static_cast<std::size_t>(workers.size()), items.size() / kStatesPerPart);
+        // The frontier's states live in the breadth before's tries until this one's are in.
+        std::vector<Expansion> breadth;
+        if (parts > 1) {
+            std::vector<std::vector<std::uint8_t>> requests(parts);
+            for (std::size_t p = 0; p < parts; ++p) {
+                std::vector<Item> share;
+                for (std::size_t k = p; k < items.size(); k += parts) share.push_back(items[k]);
+                WriteRequest(graph, keysSent[p], share, stateBytes, requests[p]);
+            }
+            if (auto replies = workers.Ask(requests)) {
+                for (std::vector<std::uint8_t>& reply : *replies) {
+                    breadth.emplace_back();
+                    if (!ReadExpansion(std::move(reply), rewards.size(), stateBytes,
+                                       breadth.back())) {
+                        breadth.clear();
+                        break;
+                    }
                 }
-                const std::uint64_t key = PersonKey(*player);
-                const ExactPlace place = PlaceOf(*player);
-                std::int32_t to = graph.Find(key);
-                if (to < 0) {
-                    if (graph.size() >= options.maxStates) continue;
-                    const Cell c = PlayerCell(*player);
-                    to = graph.AddNode(key, from, static_cast<std::uint8_t>(m), c.row, c.col,
-                                       player->airState == 0, target.Reached(*player), place);
-                    next.emplace_back(to, TakeSnapshot());
-                }
-                graph.AddEdge(from, to, static_cast<std::uint8_t>(m), dark, darkCell.row,
-                              darkCell.col, place, CarriedOn(viewBefore, *player));
             }
         }
-        frontier = std::move(next);
+        // This process does it all when the frontier is narrow or the workers failed.
+        if (!breadth.empty()) ++result.breadthsSplit;
+        if (breadth.empty()) {
+            std::unordered_set<std::uint64_t> met;
+            const auto known = [&graph](std::uint64_t key) { return graph.Find(key) >= 0; };
+            breadth.push_back(expander.Expand(items, known, met));
+        }
+        frontier = Merge(breadth, frontier, stateBytes, graph, options.maxStates, rewards, result);
+        expansions = std::move(breadth);
     }
     result.finished = graph.size() < options.maxStates;
     result.states = graph.size();
@@ -331,7 +579,6 @@ PersonCheckResult CheckStage(InProcessGame& game, std::uint16_t stage,
             result.faults.push_back({FaultKind::Reward, r.row, r.col,
                                      std::string(RewardName(r.kind)) + " is never touched"});
     }
-
     const GraphAnalysis analysis = Analyse(graph);
     result.goalReached = analysis.goalReached;
     for (const TrapArea& area : analysis.traps) {

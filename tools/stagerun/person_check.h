@@ -32,6 +32,9 @@ struct PersonCheckOptions {
     std::size_t maxStates = 1000000;
     // Fewer consecutive take-off frames than this make a jump too narrow for a person.
     int minJumpWindow = 6;
+    // Processes each breadth of the search is split over: 0 for one a processor, 1 for this
+    // process alone. The states found are the same either way.
+    std::size_t workers = 0;
 };
 
 struct PersonCheckResult {
@@ -39,7 +42,8 @@ struct PersonCheckResult {
     bool goalReached = false;
     std::size_t states = 0;
     std::uint64_t framesStepped = 0;
-    NarrowestJump narrowestJump;  // -1 frames when the way needs no measured jump
+    std::size_t breadthsSplit = 0;  // breadths of the search the workers shared
+    NarrowestJump narrowestJump;    // -1 frames when the way needs no measured jump
     std::vector<StageFault> faults;
 };
 

@@ -103,3 +103,48 @@ std::vector<std::uint8_t> SnapshotBytes(const GameSnapshot& s) {
 }
 
 }  // namespace stagerun
+
+namespace stagerun {
+
+void AppendSnapshot(const GameSnapshot& s, std::vector<std::uint8_t>& out) {
+    static_assert(std::is_trivially_copyable_v<CObject>);
+    const auto add = [&out](const void* p, std::size_t n) {
+        const auto* b = static_cast<const std::uint8_t*>(p);
+        out.insert(out.end(), b, b + n);
+    };
+    const std::uint32_t count = static_cast<std::uint32_t>(s.objects.size());
+    add(&count, sizeof count);
+    add(s.objects.data(), count * sizeof(CObject));
+#define STAGERUN_APPEND(name) add(&s.name##_, sizeof s.name##_);
+    STAGERUN_GAME_GLOBALS(STAGERUN_APPEND)
+#undef STAGERUN_APPEND
+    add(&s.randomState, sizeof s.randomState), add(&s.randomIndex, sizeof s.randomIndex);
+    add(&s.keyLatches, sizeof s.keyLatches), add(&s.keyCounters, sizeof s.keyCounters);
+    add(&s.libraryRandom, sizeof s.libraryRandom);
+}
+
+bool ReadSnapshot(const std::uint8_t*& at, const std::uint8_t* end, GameSnapshot& s) {
+    bool ok = true;
+    const auto take = [&](void* p, std::size_t n) {
+        if (!ok || static_cast<std::size_t>(end - at) < n) {
+            ok = false;
+            return;
+        }
+        std::memcpy(p, at, n);
+        at += n;
+    };
+    std::uint32_t count = 0;
+    take(&count, sizeof count);
+    if (!ok || count > static_cast<std::size_t>(end - at) / sizeof(CObject)) return false;
+    s.objects.resize(count);
+    take(s.objects.data(), count * sizeof(CObject));
+#define STAGERUN_TAKE(name) take(&s.name##_, sizeof s.name##_);
+    STAGERUN_GAME_GLOBALS(STAGERUN_TAKE)
+#undef STAGERUN_TAKE
+    take(&s.randomState, sizeof s.randomState), take(&s.randomIndex, sizeof s.randomIndex);
+    take(&s.keyLatches, sizeof s.keyLatches), take(&s.keyCounters, sizeof s.keyCounters);
+    take(&s.libraryRandom, sizeof s.libraryRandom);
+    return ok;
+}
+
+}  // namespace stagerun

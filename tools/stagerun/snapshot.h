@@ -71,4 +71,9 @@ void RestoreSnapshot(const GameSnapshot& snapshot);
 // The snapshot's bytes field by field (no padding), for comparing two states.
 std::vector<std::uint8_t> SnapshotBytes(const GameSnapshot& snapshot);
 
+// The snapshot as bytes for a fork of this process (pointers in it hold only there), and back.
+void AppendSnapshot(const GameSnapshot& snapshot, std::vector<std::uint8_t>& out);
+// False when the bytes end before a whole snapshot.
+bool ReadSnapshot(const std::uint8_t*& at, const std::uint8_t* end, GameSnapshot& snapshot);
+
 }  // namespace stagerun
