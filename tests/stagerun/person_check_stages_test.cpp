@@ -53,7 +53,11 @@ TEST_P(PersonCheckStageTest, APersonCanPlayTheStage) {
     if (known != KnownToFail().end()) GTEST_SKIP() << "known to fail: " << known->second;
     InProcessGame game;
     ASSERT_TRUE(game.Enter(stage));
-    const PersonCheckResult result = CheckStage(game, stage);
+    // The stages are checked side by side: a few workers each keep the machine busy without
+    // a process for every processor in each check.
+    PersonCheckOptions options;
+    options.workers = 4;
+    const PersonCheckResult result = CheckStage(game, stage, options);
     EXPECT_TRUE(result.finished) << result.states << " states";
     EXPECT_TRUE(result.goalReached);
     for (const StageFault& fault : result.faults) ADD_FAILURE() << DescribeFault(fault);
