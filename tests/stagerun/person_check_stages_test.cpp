@@ -20,9 +20,6 @@ constexpr std::uint16_t kEndingStage = 11;
 // stage is mended.
 const std::map<std::uint16_t, std::string>& KnownToFail() {
     static const std::map<std::uint16_t, std::string> known = {
-        {5,
-         "no way on to the goal but dying from (16, 34), entered from (16, 33), beside the wide "
-         "hazard strip (15, 36)"},
         {6,
          "not yet checked whole since the main deck's wide hazard strip moved under the "
          "mainmast's lowest yard: checked from the main deck on, the goal and every box above "
