@@ -53,7 +53,7 @@ TEST_P(PersonCheckStageTest, APersonCanPlayTheStage) {
     // The stages are checked side by side: a few workers each keep the machine busy without
     // a process for every processor in each check.
     PersonCheckOptions options;
-    options.workers = 4;
+    options.workers = 8;
     const PersonCheckResult result = CheckStage(game, stage, options);
     EXPECT_TRUE(result.finished) << result.states << " states";
     EXPECT_TRUE(result.goalReached);
