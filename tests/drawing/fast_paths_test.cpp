@@ -50,6 +50,8 @@ protected:
     Frame DrawSprite(int x, int y, int width, int height, int srcX, int srcY, int srcW, int srcH,
                      int flip, std::uint32_t color, int blend, bool fast) {
         return Draw([&] {
+            // As the game draws: the sprite paths take point sampling only.
+            g_Graphics.SetFilter(FILTER_POINT);
             g_Graphics.SetBlendMode(blend);
             platform::testing::SetRasterFastPaths(fast);
             float uL = srcX / 64.0f, uR = (srcX + srcW) / 64.0f;

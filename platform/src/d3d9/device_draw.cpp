@@ -90,17 +90,18 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
     // Texture is final: its type alone tells, without the search of a dynamic_cast.
     raster::TextureView view;
     if (texture_ != nullptr && typeid(*texture_) == typeid(Texture)) {
-        auto* bound = static_cast<Texture*>(texture_);
+        const auto* bound = static_cast<const Texture*>(texture_);
         view.texels = bound->Texels();
         view.width = bound->Width();
         view.height = bound->Height();
+        view.blocks = bound->Blocks();
     }
     if (drawStatesStale_) {
         drawStates_ = StatesOf(*this);
         drawStatesStale_ = false;
     }
     raster::Draw(raster::Target{BackBuffer(), width_, height_}, view, drawStates_, type, copy,
-                 static_cast<int>(count), RasterFastPathsOn());
+                 static_cast<int>(count), RasterFastPathsOn(), &pendingClear_);
     return D3D_OK;
 }
 

@@ -202,10 +202,25 @@ PixelRect CoveredPixels(const Point p[4], const Target& target) {
 class Rasteriser {
 public:
     Rasteriser(const Target& target, const TextureView& texture, const States& states,
-               bool fastPaths)
-        : target_(target), texture_(texture), states_(states), fastPaths_(fastPaths) {
+               bool fastPaths, PendingFill* pending)
+        : target_(target),
+          texture_(texture),
+          states_(states),
+          fastPaths_(fastPaths),
+          pending_(pending != nullptr && pending->active ? pending : nullptr) {
         hasTexture_ = texture.texels != nullptr && texture.width > 0 && texture.height > 0;
         modulate_ = StageIsModulate(states);
+    }
+
+    // Before pixels of `rect` are drawn: a pending fill is left out where the draw replaces
+    // every pixel whatever it held (`replaces`) and leaves a rectangle to fill, and is
+    // carried out first wherever the draw might show what it holds.
+    void Settle(const PixelRect& rect, bool replaces);
+    void SettleAll() {
+        if (pending_ != nullptr) {
+            pending_->Carry(target_);
+            pending_ = nullptr;
+        }
     }
 
     bool DrawAxisAlignedQuad(const Vertex* v);
@@ -241,9 +256,45 @@ private:
     const TextureView& texture_;
     const States& states_;
     bool fastPaths_;
+    PendingFill* pending_;  // null when there is none
     bool hasTexture_;
     bool modulate_;
 };
+
+void Rasteriser::Settle(const PixelRect& rect, bool replaces) {
+    if (pending_ == nullptr) return;
+    PendingFill& p = *pending_;
+    // Half-open, as the pending fill keeps its rectangle.
+    const int left = rect.firstX, right = rect.lastX + 1, top = rect.firstY,
+              bottom = rect.lastY + 1;
+    if (left >= p.right || right <= p.left || top >= p.bottom || bottom <= p.top) return;
+    if (replaces) {
+        const bool wide = left <= p.left && right >= p.right;
+        const bool tall = top <= p.top && bottom >= p.bottom;
+        if (wide && tall) {
+            p.active = false;
+            pending_ = nullptr;
+            return;
+        }
+        if (tall && left <= p.left) {
+            p.left = right;
+            return;
+        }
+        if (tall && right >= p.right) {
+            p.right = left;
+            return;
+        }
+        if (wide && top <= p.top) {
+            p.top = bottom;
+            return;
+        }
+        if (wide && bottom >= p.bottom) {
+            p.bottom = top;
+            return;
+        }
+    }
+    SettleAll();
+}
 
 std::uint32_t Rasteriser::SampleLinear(double u, double v) const {
     double fu = u * texture_.width - 0.5, fv = v * texture_.height - 0.5;
@@ -341,11 +392,37 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
     }
     // The usual sprite or tile: whole texture rows one after another, blended in one go.
     if (rowStep != 0 && (forwards || backwards) && modulate_) {
-        BlendRows(target_.pixels + static_cast<size_t>(firstY) * target_.width + firstX,
-                  target_.width,
-                  texture_.texels + static_cast<size_t>(firstRow) * texture_.width + columns[0],
-                  static_cast<std::ptrdiff_t>(rowStep) * texture_.width, count, lastY - firstY + 1,
-                  states_, tint, !forwards);
+        const int rows = lastY - firstY + 1;
+        std::uint32_t* out = target_.pixels + static_cast<size_t>(firstY) * target_.width + firstX;
+        const std::uint32_t* source =
+            texture_.texels + static_cast<size_t>(firstRow) * texture_.width + columns[0];
+        const std::ptrdiff_t sourceStep = static_cast<std::ptrdiff_t>(rowStep) * texture_.width;
+        // What the texels read have in common may settle the whole rectangle at once.
+        unsigned known = 0;
+        if (texture_.blocks != nullptr) {
+            const int left = forwards ? columns[0] : columns[0] - (count - 1);
+            const int top = rowStep > 0 ? firstRow : firstRow - (rows - 1);
+            known = texture_.blocks->Classify(texture_, left, top, left + count, top + rows);
+        }
+        if ((known & TexelBlocks::kClear) != 0 && KeepsTarget(states_, 0)) return true;
+        if ((known & TexelBlocks::kSame) != 0) {
+            // One colour throughout (a tinted overlay): no texel row to read.
+            std::uint32_t shaded = *source;
+            ModulateSpan(&shaded, 1, tint);
+            if (KeepsTarget(states_, shaded >> 24)) return true;
+            Settle(covered, ReplacesTarget(states_, shaded >> 24));
+            for (int row = 0; row < rows; ++row)
+                BlendColor(out + static_cast<std::ptrdiff_t>(row) * target_.width, count, states_,
+                           shaded);
+            return true;
+        }
+        if ((known & TexelBlocks::kOpaque) != 0 && ReplacesTarget(states_, tint >> 24)) {
+            Settle(covered, true);
+            CopyRows(out, target_.width, source, sourceStep, count, rows, tint, !forwards);
+            return true;
+        }
+        Settle(covered, ReplacesTarget(states_, 0));
+        BlendRows(out, target_.width, source, sourceStep, count, rows, states_, tint, !forwards);
         return true;
     }
     std::uint32_t* row = Scratch(2 * count).data();  // leaves the columns where they are
@@ -360,6 +437,8 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
     std::uint32_t untextured = 0xFFFFFFFFu, border = states_.borderColor;
     Shade(&untextured, 1, color);
     Shade(&border, 1, color);
+    Settle(covered, ReplacesTarget(states_, 0) ||
+                        (!hasTexture_ && ReplacesTarget(states_, untextured >> 24)));
     for (int y = firstY; y <= lastY; ++y) {
         std::uint32_t* out = target_.pixels + static_cast<size_t>(y) * target_.width + firstX;
         int ty = 0;
@@ -432,6 +511,13 @@ bool Rasteriser::DrawVerticalGradientQuad(const Vertex* v) {
     }
     const PixelRect covered = CoveredPixels(p, target_);
     if (covered.Empty()) return true;
+    // Opaque corners keep every row opaque: the alpha plane is one value throughout.
+    bool opaque = ReplacesTarget(states_, 0);
+    if (!opaque && modulate_ && ReplacesTarget(states_, 255)) {
+        opaque = true;
+        for (int i = 0; i < 4; ++i) opaque = opaque && v[i].diffuse >> 24 == 0xFF;
+    }
+    Settle(covered, opaque);
     const int count = covered.lastX - covered.firstX + 1;
     for (int y = covered.firstY; y <= covered.lastY; ++y) {
         std::uint32_t color = 0xFFFFFFFFu;  // the untextured texel, shaded
@@ -609,10 +695,74 @@ void Rasteriser::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
         Cover<Wide>(p, planes, linear);
 }
 
+constexpr int kBlock = 8;
+constexpr std::uint8_t kWorkedOut = 0x80;
+
+std::uint8_t WorkOutBlock(const TextureView& texture, int column, int row) {
+    const int left = column * kBlock, top = row * kBlock;
+    const int right = std::min(left + kBlock, texture.width);
+    const int bottom = std::min(top + kBlock, texture.height);
+    const std::uint32_t first = texture.texels[static_cast<size_t>(top) * texture.width + left];
+    std::uint32_t all = ~0u, any = 0;
+    bool same = true;
+    for (int y = top; y < bottom; ++y) {
+        const std::uint32_t* texels = texture.texels + static_cast<size_t>(y) * texture.width;
+        for (int x = left; x < right; ++x) {
+            all &= texels[x];
+            any |= texels[x];
+            same = same && texels[x] == first;
+        }
+    }
+    return static_cast<std::uint8_t>(kWorkedOut | (all >> 24 == 0xFF ? TexelBlocks::kOpaque : 0) |
+                                     (any >> 24 == 0 ? TexelBlocks::kClear : 0) |
+                                     (same ? TexelBlocks::kSame : 0));
+}
+
 }  // namespace
 
+unsigned TexelBlocks::Classify(const TextureView& texture, int left, int top, int right,
+                               int bottom) {
+    const int columns = (texture.width + kBlock - 1) / kBlock;
+    if (classes_.empty() || columns_ != columns) {
+        columns_ = columns;
+        classes_.assign(static_cast<size_t>(columns) * ((texture.height + kBlock - 1) / kBlock), 0);
+    }
+    const std::uint32_t first = texture.texels[static_cast<size_t>(top) * texture.width + left];
+    unsigned holds = kOpaque | kClear | kSame;
+    for (int row = top / kBlock; row <= (bottom - 1) / kBlock; ++row) {
+        std::uint8_t* classes = classes_.data() + static_cast<size_t>(row) * columns;
+        for (int column = left / kBlock; column <= (right - 1) / kBlock; ++column) {
+            if (classes[column] == 0) classes[column] = WorkOutBlock(texture, column, row);
+            holds &= classes[column];
+            // A block of one texel holds its first texel throughout.
+            if ((holds & kSame) != 0 &&
+                texture.texels[static_cast<size_t>(row) * kBlock * texture.width +
+                               static_cast<size_t>(column) * kBlock] != first)
+                holds &= ~kSame;
+            if (holds == 0) return 0;
+        }
+    }
+    return holds;
+}
+
+void PendingFill::Carry(const Target& target) {
+    if (!active) return;
+    active = false;
+    if (left >= right || top >= bottom) return;
+    // Whole rows are one run.
+    if (left == 0 && right == target.width) {
+        FillPixels(target.pixels + static_cast<size_t>(top) * target.width,
+                   static_cast<size_t>(bottom - top) * target.width, color);
+        return;
+    }
+    for (int y = top; y < bottom; ++y)
+        FillPixels(target.pixels + static_cast<size_t>(y) * target.width + left,
+                   static_cast<size_t>(right - left), color);
+}
+
 void Draw(const Target& target, const TextureView& texture, const States& states,
-          D3DPRIMITIVETYPE type, const Vertex* vertices, int count, bool fastPaths) {
+          D3DPRIMITIVETYPE type, const Vertex* vertices, int count, bool fastPaths,
+          PendingFill* pending) {
     if (target.pixels == nullptr || target.width <= 0 || target.height <= 0) return;
     // Every vertex a pixel or more beyond the same side of the target (snapping moves them by
     // 1/512 at most): no triangle of them covers a pixel centre. NaN is beyond no side.
@@ -626,20 +776,23 @@ void Draw(const Target& target, const TextureView& texture, const States& states
         below = below && vertices[i].y > height;
     }
     if (left || right || above || below) return;
-    Rasteriser raster(target, texture, states, fastPaths);
+    Rasteriser raster(target, texture, states, fastPaths, pending);
     switch (type) {
         case D3DPT_TRIANGLESTRIP:
             if (fastPaths && count == 4 &&
                 (raster.DrawAxisAlignedQuad(vertices) || raster.DrawVerticalGradientQuad(vertices)))
                 return;
+            raster.SettleAll();
             for (int i = 0; i + 2 < count; ++i)
                 raster.DrawTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
             return;
         case D3DPT_TRIANGLELIST:
+            raster.SettleAll();
             for (int i = 0; i + 2 < count; i += 3)
                 raster.DrawTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
             return;
         case D3DPT_TRIANGLEFAN:
+            raster.SettleAll();
             for (int i = 1; i + 1 < count; ++i)
                 raster.DrawTriangle(vertices[0], vertices[i], vertices[i + 1]);
             return;

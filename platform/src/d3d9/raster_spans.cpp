@@ -564,6 +564,31 @@ void BlendRows(std::uint32_t* target, std::ptrdiff_t targetStride, const std::ui
         BlendRowsFor<false>(r, states, color);
 }
 
+void CopyRows(std::uint32_t* target, std::ptrdiff_t targetStride, const std::uint32_t* source,
+              std::ptrdiff_t sourceStep, int count, int rows, std::uint32_t color, bool reversed) {
+    const Rows r{target, targetStride, source, sourceStep, count, rows};
+    if (count <= 0 || rows <= 0) return;
+    if (color == 0xFFFFFFFFu && !reversed) {
+        for (int row = 0; row < rows; ++row)
+            std::memcpy(target + row * targetStride, source + row * sourceStep,
+                        static_cast<size_t>(count) * 4);
+    } else if (reversed) {
+        BlendRowsTinted<Kernel::Copy, true>(r, color);
+    } else {
+        BlendRowsTinted<Kernel::Copy, false>(r, color);
+    }
+}
+
+bool ReplacesTarget(const States& states, std::uint32_t alpha) {
+    const Kernel kernel = KernelFor(states);
+    return kernel == Kernel::Copy || (kernel == Kernel::Alpha && alpha == 255);
+}
+
+bool KeepsTarget(const States& states, std::uint32_t alpha) {
+    const Kernel kernel = KernelFor(states);
+    return (kernel == Kernel::Alpha || kernel == Kernel::Add) && alpha == 0;
+}
+
 void BlendSpanPerPixel(std::uint32_t* target, const std::uint32_t* source, int count,
                        const States& states) {
     for (int i = 0; i < count; ++i) target[i] = BlendPixel(source[i], target[i], states);
