@@ -99,13 +99,14 @@ protected:
         texture->UnlockRect(0);
     }
 
-    // A 64x64 sheet in bands of rows: opaque texels (0-15), clear ones (16-31), one opaque
-    // colour (32-39), one translucent colour (40-47), and keyed texels, opaque or clear (48-63).
+    // A 64x64 sheet in bands of rows: opaque texels (0-15, translucent from column 56), clear
+    // ones (16-31), one opaque colour (32-39, another from column 48), one translucent colour
+    // (40-47), and keyed texels, opaque or clear (48-63).
     void MakeBands() {
         bands = MakeTexture(64, [](int x, int y) -> std::uint32_t {
-            if (y < 16) return Distinct(x, y);
+            if (y < 16) return x < 56 ? Distinct(x, y) : Distinct(x, y) & 0x80FFFFFF;
             if (y < 32) return Distinct(x, y) & 0x00FFFFFF;
-            if (y < 40) return 0xFF336699u;
+            if (y < 40) return x < 48 ? 0xFF336699u : 0xFF996633u;
             if (y < 48) return 0x80FFFFFFu;
             return (x / 3 + y) % 4 == 0 ? 0u : Distinct(x, y);
         });
@@ -160,9 +161,11 @@ TEST_F(CoveringDrawsTest, SpritesOfOpaqueClearAndOneColourTexelsDrawAsTheGeneral
         {"opaque, on whole blocks", 8, 0, 32, 16},
         {"opaque, across blocks", 3, 5, 29, 9},
         {"clear", 5, 17, 40, 14},
-        {"one opaque colour", 0, 32, 64, 8},
+        {"one opaque colour", 0, 32, 48, 8},
+        {"one colour beside another", 37, 32, 20, 8},
         {"one translucent colour", 9, 41, 33, 6},
         {"opaque into clear", 0, 8, 24, 16},
+        {"opaque into translucent", 44, 2, 20, 10},
         {"one colour into another", 3, 36, 24, 8},
         {"keyed", 0, 50, 37, 12},
     };
@@ -196,7 +199,7 @@ TEST_F(CoveringDrawsTest, SpritesOfOpaqueClearAndOneColourTexelsDrawAsTheGeneral
 TEST_F(CoveringDrawsTest, TexelsWrittenAfterADrawAreDrawnAsTheyNowAre) {
     MakeBands();
     const Sprite opaque = Band(40, 40, 32, 16, 0, 0);
-    const Sprite oneColour = Band(100, 100, 64, 8, 0, 32);
+    const Sprite oneColour = Band(100, 100, 48, 8, 0, 32);
     auto both = [&] {
         DrawSprite(opaque);
         DrawSprite(oneColour);

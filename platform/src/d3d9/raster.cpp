@@ -696,51 +696,61 @@ void Rasteriser::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
 }
 
 constexpr int kBlock = 8;
-constexpr std::uint8_t kWorkedOut = 0x80;
-
-std::uint8_t WorkOutBlock(const TextureView& texture, int column, int row) {
-    const int left = column * kBlock, top = row * kBlock;
-    const int right = std::min(left + kBlock, texture.width);
-    const int bottom = std::min(top + kBlock, texture.height);
-    const std::uint32_t first = texture.texels[static_cast<size_t>(top) * texture.width + left];
-    std::uint32_t all = ~0u, any = 0;
-    bool same = true;
-    for (int y = top; y < bottom; ++y) {
-        const std::uint32_t* texels = texture.texels + static_cast<size_t>(y) * texture.width;
-        for (int x = left; x < right; ++x) {
-            all &= texels[x];
-            any |= texels[x];
-            same = same && texels[x] == first;
-        }
-    }
-    return static_cast<std::uint8_t>(kWorkedOut | (all >> 24 == 0xFF ? TexelBlocks::kOpaque : 0) |
-                                     (any >> 24 == 0 ? TexelBlocks::kClear : 0) |
-                                     (same ? TexelBlocks::kSame : 0));
-}
 
 }  // namespace
+
+void TexelBlocks::WorkOutRow(const TextureView& texture, int row) {
+    const int top = row * kBlock, bottom = std::min(top + kBlock, texture.height);
+    Runs* runs = runs_.data() + static_cast<size_t>(row) * columns_;
+    Runs next{0, 0, 0};
+    std::uint32_t nextFirst = 0;
+    // Right to left, so that each block's runs go on from the next one's.
+    for (int column = columns_ - 1; column >= 0; --column) {
+        const int left = column * kBlock, right = std::min(left + kBlock, texture.width);
+        const std::uint32_t first = texture.texels[static_cast<size_t>(top) * texture.width + left];
+        std::uint32_t all = ~0u, any = 0;
+        bool same = true;
+        for (int y = top; y < bottom; ++y) {
+            const std::uint32_t* texels = texture.texels + static_cast<size_t>(y) * texture.width;
+            for (int x = left; x < right; ++x) {
+                all &= texels[x];
+                any |= texels[x];
+                same = same && texels[x] == first;
+            }
+        }
+        Runs& r = runs[column];
+        r.opaque = all >> 24 == 0xFF ? static_cast<std::uint16_t>(next.opaque + 1) : 0;
+        r.clear = any >> 24 == 0 ? static_cast<std::uint16_t>(next.clear + 1) : 0;
+        r.same = !same ? 0 : next.same != 0 && nextFirst == first ? next.same + 1 : 1;
+        next = r;
+        nextFirst = first;
+    }
+    rowsKnown_[static_cast<size_t>(row)] = 1;
+}
 
 unsigned TexelBlocks::Classify(const TextureView& texture, int left, int top, int right,
                                int bottom) {
     const int columns = (texture.width + kBlock - 1) / kBlock;
-    if (classes_.empty() || columns_ != columns) {
+    if (rowsKnown_.empty() || columns_ != columns) {
         columns_ = columns;
-        classes_.assign(static_cast<size_t>(columns) * ((texture.height + kBlock - 1) / kBlock), 0);
+        const size_t rows = static_cast<size_t>((texture.height + kBlock - 1) / kBlock);
+        runs_.resize(rows * static_cast<size_t>(columns));
+        rowsKnown_.assign(rows, 0);
     }
+    const int column = left / kBlock;
+    const unsigned wide = static_cast<unsigned>((right - 1) / kBlock - column + 1);
     const std::uint32_t first = texture.texels[static_cast<size_t>(top) * texture.width + left];
     unsigned holds = kOpaque | kClear | kSame;
     for (int row = top / kBlock; row <= (bottom - 1) / kBlock; ++row) {
-        std::uint8_t* classes = classes_.data() + static_cast<size_t>(row) * columns;
-        for (int column = left / kBlock; column <= (right - 1) / kBlock; ++column) {
-            if (classes[column] == 0) classes[column] = WorkOutBlock(texture, column, row);
-            holds &= classes[column];
-            // A block of one texel holds its first texel throughout.
-            if ((holds & kSame) != 0 &&
-                texture.texels[static_cast<size_t>(row) * kBlock * texture.width +
-                               static_cast<size_t>(column) * kBlock] != first)
-                holds &= ~kSame;
-            if (holds == 0) return 0;
-        }
+        if (rowsKnown_[static_cast<size_t>(row)] == 0) WorkOutRow(texture, row);
+        const Runs& r = runs_[static_cast<size_t>(row) * columns_ + column];
+        // A run of one colour holds its first block's first texel throughout.
+        const bool same =
+            r.same >= wide && texture.texels[static_cast<size_t>(row) * kBlock * texture.width +
+                                             static_cast<size_t>(column) * kBlock] == first;
+        holds &= (r.opaque >= wide ? kOpaque : 0u) | (r.clear >= wide ? kClear : 0u) |
+                 (same ? kSame : 0u);
+        if (holds == 0) return 0;
     }
     return holds;
 }

@@ -27,19 +27,27 @@ struct Target {
 struct TextureView;
 
 // What is known of a texture's first level in blocks of 8x8 texels: whether every texel of a
-// block is opaque, clear (alpha 0) or the same. A block is worked out when first asked for;
-// the owner forgets them all whenever the texels may have changed.
+// block is opaque, clear (alpha 0) or the same. A row of blocks is worked out when first asked
+// for; the owner forgets them all whenever the texels may have changed.
 class TexelBlocks {
 public:
     static constexpr unsigned kOpaque = 1, kClear = 2, kSame = 4;
 
-    void Forget() { classes_.clear(); }
+    void Forget() { rowsKnown_.clear(); }
     // What holds for every texel of columns [left, right) and rows [top, bottom), a non-empty
     // rectangle inside the texture: kOpaque, kClear and kSame (all equal) as they apply.
     unsigned Classify(const TextureView& texture, int left, int top, int right, int bottom);
 
 private:
-    std::vector<std::uint8_t> classes_;  // one a block, row by row; 0 until worked out
+    // From a block rightwards, how many blocks in a row are opaque, clear, or all one colour
+    // with it: a rectangle's row of blocks is then one look-up.
+    struct Runs {
+        std::uint16_t opaque, clear, same;
+    };
+    void WorkOutRow(const TextureView& texture, int row);
+
+    std::vector<Runs> runs_;               // one a block, row by row
+    std::vector<std::uint8_t> rowsKnown_;  // one a row of blocks; empty when nothing is known
     int columns_ = 0;
 };
 

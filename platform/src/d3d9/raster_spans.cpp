@@ -354,6 +354,33 @@ AVX2_FUNCTION std::size_t FillEights(std::uint32_t* pixels, std::size_t count,
     return i;
 }
 
+// Copies rows of at least eight pixels; the last eight of a row are copied again where the
+// groups of eight do not end on the row's end (the source and target lie apart).
+AVX2_FUNCTION void CopyRowsAvx2(std::uint32_t* target, std::ptrdiff_t targetStride,
+                                const std::uint32_t* source, std::ptrdiff_t sourceStep, int count,
+                                int rows) {
+    for (int row = 0; row < rows; ++row, target += targetStride, source += sourceStep) {
+        int i = 0;
+        for (; i + 32 <= count; i += 32) {
+            const auto* from = reinterpret_cast<const __m256i*>(source + i);
+            auto* to = reinterpret_cast<__m256i*>(target + i);
+            const __m256i a = _mm256_loadu_si256(from), b = _mm256_loadu_si256(from + 1);
+            const __m256i c = _mm256_loadu_si256(from + 2), d = _mm256_loadu_si256(from + 3);
+            _mm256_storeu_si256(to, a);
+            _mm256_storeu_si256(to + 1, b);
+            _mm256_storeu_si256(to + 2, c);
+            _mm256_storeu_si256(to + 3, d);
+        }
+        for (; i + 8 <= count; i += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)));
+        if (i < count)
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(target + count - 8),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + count - 8)));
+    }
+}
+
 // Looked up once, when the library loads, rather than on every run.
 const bool kHasAvx2 = [] {
     __builtin_cpu_init();
@@ -569,6 +596,12 @@ void CopyRows(std::uint32_t* target, std::ptrdiff_t targetStride, const std::uin
     const Rows r{target, targetStride, source, sourceStep, count, rows};
     if (count <= 0 || rows <= 0) return;
     if (color == 0xFFFFFFFFu && !reversed) {
+#if defined(RASTER_AVX2)
+        if (count >= 8 && kHasAvx2) {
+            CopyRowsAvx2(target, targetStride, source, sourceStep, count, rows);
+            return;
+        }
+#endif
         for (int row = 0; row < rows; ++row)
             std::memcpy(target + row * targetStride, source + row * sourceStep,
                         static_cast<size_t>(count) * 4);
