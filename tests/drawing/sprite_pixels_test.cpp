@@ -259,9 +259,10 @@ TEST_F(SpritePixelsTest, SpritesAreClippedAtEveryEdgeAndFarOffScreen) {
     struct Case {
         int x, y;
     };
-    Case cases[] = {{-8, 50},   {312, 50},     {50, -8},     {50, 232},     {-8, -8},
-                    {312, 232}, {-15, 100},    {319, 239},   {-16, 100},    {320, 100},
-                    {100, 240}, {-1000000, 5}, {1000000, 5}, {5, -1000000}, {5, 1000000}};
+    Case cases[] = {{-8, 50},     {312, 50},     {50, -8},    {50, 232},  {-8, -8},
+                    {312, 232},   {-15, 100},    {319, 239},  {-16, 100}, {320, 100},
+                    {100, 240},   {100, -16},    {100, -15},  {100, 239}, {-1000000, 5},
+                    {1000000, 5}, {5, -1000000}, {5, 1000000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
         Frame frame =
@@ -349,6 +350,7 @@ TEST_F(SpritePixelsTest, NoTextureStaysBoundAfterAnyDraw) {
     };
     std::function<void()> draws[] = {
         [] { g_Graphics.effect.DrawSprite(kSheet, 0, 0, 0, 0, 16, 16, 0); },
+        [] { g_Graphics.effect.DrawSprite(kSheet, -16, 0, 0, 0, 16, 16, 0); },  // off screen
         [] { g_Graphics.effect.DrawSpriteScaled(kSheet, 0, 0, 32, 32, 0, 0, 16, 16, 3); },
         [] { g_Graphics.effect.FillRect(0, 0, 10, 10, 0xFFFFFFFF, 0, 0, 0); },
     };
