@@ -1,4 +1,4 @@
-// What the rasteriser learns of a texture's texels (blocks all opaque, all clear or all one
+// What the rasteriser learns of a texture's texels (blocks all opaque, all clear, keyed or one
 // colour) and the clear it puts off until a draw shows its pixels: with these, sprites and
 // frames must come out exactly as the general path draws them, every quad as two triangles
 // pixel by pixel after a clear carried out at once.
@@ -151,7 +151,7 @@ protected:
     IDirect3DTexture9* mask = nullptr;
 };
 
-TEST_F(CoveringDrawsTest, SpritesOfOpaqueClearAndOneColourTexelsDrawAsTheGeneralPath) {
+TEST_F(CoveringDrawsTest, SpritesOfOpaqueClearKeyedAndOneColourTexelsDrawAsTheGeneralPath) {
     MakeBands();
     struct Source {
         const char* name;

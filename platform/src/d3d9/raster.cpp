@@ -422,6 +422,11 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
             return true;
         }
         Settle(covered, ReplacesTarget(states_, 0));
+        if ((known & TexelBlocks::kKeyed) != 0 && tint == 0xFFFFFFFFu && SelectsByAlpha(states_)) {
+            // Each texel replaces its pixel or leaves it: no blending arithmetic.
+            SelectRows(out, target_.width, source, sourceStep, count, rows, !forwards);
+            return true;
+        }
         BlendRows(out, target_.width, source, sourceStep, count, rows, states_, tint, !forwards);
         return true;
     }
@@ -702,26 +707,29 @@ constexpr int kBlock = 8;
 void TexelBlocks::WorkOutRow(const TextureView& texture, int row) {
     const int top = row * kBlock, bottom = std::min(top + kBlock, texture.height);
     Runs* runs = runs_.data() + static_cast<size_t>(row) * columns_;
-    Runs next{0, 0, 0};
+    Runs next{0, 0, 0, 0};
     std::uint32_t nextFirst = 0;
     // Right to left, so that each block's runs go on from the next one's.
     for (int column = columns_ - 1; column >= 0; --column) {
         const int left = column * kBlock, right = std::min(left + kBlock, texture.width);
         const std::uint32_t first = texture.texels[static_cast<size_t>(top) * texture.width + left];
         std::uint32_t all = ~0u, any = 0;
-        bool same = true;
+        bool same = true, keyed = true;
         for (int y = top; y < bottom; ++y) {
             const std::uint32_t* texels = texture.texels + static_cast<size_t>(y) * texture.width;
             for (int x = left; x < right; ++x) {
                 all &= texels[x];
                 any |= texels[x];
                 same = same && texels[x] == first;
+                // Alpha 255 or 0: one more is 0 or 1 in eight bits.
+                keyed = keyed && static_cast<std::uint8_t>((texels[x] >> 24) + 1) <= 1;
             }
         }
         Runs& r = runs[column];
         r.opaque = all >> 24 == 0xFF ? static_cast<std::uint16_t>(next.opaque + 1) : 0;
         r.clear = any >> 24 == 0 ? static_cast<std::uint16_t>(next.clear + 1) : 0;
         r.same = !same ? 0 : next.same != 0 && nextFirst == first ? next.same + 1 : 1;
+        r.keyed = keyed ? static_cast<std::uint16_t>(next.keyed + 1) : 0;
         next = r;
         nextFirst = first;
     }
@@ -740,7 +748,7 @@ unsigned TexelBlocks::Classify(const TextureView& texture, int left, int top, in
     const int column = left / kBlock;
     const unsigned wide = static_cast<unsigned>((right - 1) / kBlock - column + 1);
     const std::uint32_t first = texture.texels[static_cast<size_t>(top) * texture.width + left];
-    unsigned holds = kOpaque | kClear | kSame;
+    unsigned holds = kOpaque | kClear | kSame | kKeyed;
     for (int row = top / kBlock; row <= (bottom - 1) / kBlock; ++row) {
         if (rowsKnown_[static_cast<size_t>(row)] == 0) WorkOutRow(texture, row);
         const Runs& r = runs_[static_cast<size_t>(row) * columns_ + column];
@@ -749,7 +757,7 @@ unsigned TexelBlocks::Classify(const TextureView& texture, int left, int top, in
             r.same >= wide && texture.texels[static_cast<size_t>(row) * kBlock * texture.width +
                                              static_cast<size_t>(column) * kBlock] == first;
         holds &= (r.opaque >= wide ? kOpaque : 0u) | (r.clear >= wide ? kClear : 0u) |
-                 (same ? kSame : 0u);
+                 (same ? kSame : 0u) | (r.keyed >= wide ? kKeyed : 0u);
         if (holds == 0) return 0;
     }
     return holds;

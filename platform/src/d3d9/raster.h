@@ -27,22 +27,23 @@ struct Target {
 struct TextureView;
 
 // What is known of a texture's first level in blocks of 8x8 texels: whether every texel of a
-// block is opaque, clear (alpha 0) or the same. A row of blocks is worked out when first asked
-// for; the owner forgets them all whenever the texels may have changed.
+// block is opaque, clear (alpha 0), one or the other (keyed), or the same. A row of blocks is
+// worked out when first asked for; the owner forgets them all whenever the texels may have
+// changed.
 class TexelBlocks {
 public:
-    static constexpr unsigned kOpaque = 1, kClear = 2, kSame = 4;
+    static constexpr unsigned kOpaque = 1, kClear = 2, kSame = 4, kKeyed = 8;
 
     void Forget() { rowsKnown_.clear(); }
     // What holds for every texel of columns [left, right) and rows [top, bottom), a non-empty
-    // rectangle inside the texture: kOpaque, kClear and kSame (all equal) as they apply.
+    // rectangle inside the texture: kOpaque, kClear, kSame (all equal) and kKeyed as they apply.
     unsigned Classify(const TextureView& texture, int left, int top, int right, int bottom);
 
 private:
-    // From a block rightwards, how many blocks in a row are opaque, clear, or all one colour
-    // with it: a rectangle's row of blocks is then one look-up.
+    // From a block rightwards, how many blocks in a row are opaque, clear, all one colour with
+    // it, or keyed: a rectangle's row of blocks is then one look-up.
     struct Runs {
-        std::uint16_t opaque, clear, same;
+        std::uint16_t opaque, clear, same, keyed;
     };
     void WorkOutRow(const TextureView& texture, int row);
 
