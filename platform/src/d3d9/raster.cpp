@@ -188,15 +188,20 @@ struct PixelRect {
 
 // The target's pixels whose centres a quad along the axes covers: left and top edges are in,
 // right and bottom edges out.
+// The first pixel centre at or after a snapped coordinate: ceil(a / 256), as a shift (which
+// rounds down, also below zero).
+std::int64_t FirstCentre(std::int64_t a) {
+    return (a + 255) >> 8;
+}
+
 PixelRect CoveredPixels(const Point p[4], const Target& target) {
     std::int64_t left = std::min(p[0].x, p[1].x), right = std::max(p[0].x, p[1].x);
     std::int64_t top = std::min(p[0].y, p[2].y), bottom = std::max(p[0].y, p[2].y);
-    return PixelRect{static_cast<int>(std::max<std::int64_t>(CeilDiv<std::int64_t>(left, 256), 0)),
-                     static_cast<int>(std::min<std::int64_t>(CeilDiv<std::int64_t>(right, 256) - 1,
-                                                             target.width - 1)),
-                     static_cast<int>(std::max<std::int64_t>(CeilDiv<std::int64_t>(top, 256), 0)),
-                     static_cast<int>(std::min<std::int64_t>(CeilDiv<std::int64_t>(bottom, 256) - 1,
-                                                             target.height - 1))};
+    return PixelRect{
+        static_cast<int>(std::max<std::int64_t>(FirstCentre(left), 0)),
+        static_cast<int>(std::min<std::int64_t>(FirstCentre(right) - 1, target.width - 1)),
+        static_cast<int>(std::max<std::int64_t>(FirstCentre(top), 0)),
+        static_cast<int>(std::min<std::int64_t>(FirstCentre(bottom) - 1, target.height - 1))};
 }
 
 class Rasteriser {
@@ -209,7 +214,7 @@ public:
           fastPaths_(fastPaths),
           pending_(pending != nullptr && pending->active ? pending : nullptr) {
         hasTexture_ = texture.texels != nullptr && texture.width > 0 && texture.height > 0;
-        modulate_ = StageIsModulate(states);
+        modulate_ = states.modulate;
     }
 
     // Before pixels of `rect` are drawn: a pending fill is left out where the draw replaces
@@ -744,7 +749,19 @@ unsigned TexelBlocks::Classify(const TextureView& texture, int left, int top, in
         const size_t rows = static_cast<size_t>((texture.height + kBlock - 1) / kBlock);
         runs_.resize(rows * static_cast<size_t>(columns));
         rowsKnown_.assign(rows, 0);
+        answers_.fill(Answer{0, 0});
     }
+    // Sides below 2^14 (textures are at most 8192 texels a side), and right > left: never 0.
+    const std::uint64_t rectangle =
+        static_cast<std::uint64_t>(left) | static_cast<std::uint64_t>(right) << 14 |
+        static_cast<std::uint64_t>(top) << 28 | static_cast<std::uint64_t>(bottom) << 42;
+    Answer& answer = answers_[(rectangle * 0x9E3779B97F4A7C15u) >> 58];
+    if (answer.rectangle != rectangle)
+        answer = Answer{rectangle, Look(texture, left, top, right, bottom)};
+    return answer.holds;
+}
+
+unsigned TexelBlocks::Look(const TextureView& texture, int left, int top, int right, int bottom) {
     const int column = left / kBlock;
     const unsigned wide = static_cast<unsigned>((right - 1) / kBlock - column + 1);
     const std::uint32_t first = texture.texels[static_cast<size_t>(top) * texture.width + left];
@@ -788,10 +805,10 @@ void Draw(const Target& target, const TextureView& texture, const States& states
     const float width = static_cast<float>(target.width),
                 height = static_cast<float>(target.height);
     for (int i = 0; i < count; ++i) {
-        left = left && vertices[i].x < -1.0f;
-        right = right && vertices[i].x > width;
-        above = above && vertices[i].y < -1.0f;
-        below = below && vertices[i].y > height;
+        left &= vertices[i].x < -1.0f;
+        right &= vertices[i].x > width;
+        above &= vertices[i].y < -1.0f;
+        below &= vertices[i].y > height;
     }
     if (left || right || above || below) return;
     Rasteriser raster(target, texture, states, fastPaths, pending);

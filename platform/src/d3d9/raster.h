@@ -3,6 +3,7 @@
 // that Direct3D 9 defines for the states the framework uses.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -46,10 +47,18 @@ private:
         std::uint16_t opaque, clear, same, keyed;
     };
     void WorkOutRow(const TextureView& texture, int row);
+    unsigned Look(const TextureView& texture, int left, int top, int right, int bottom);
 
     std::vector<Runs> runs_;               // one a block, row by row
     std::vector<std::uint8_t> rowsKnown_;  // one a row of blocks; empty when nothing is known
     int columns_ = 0;
+    // The latest answers by rectangle (its four sides packed; 0 is none): sprites and tiles ask
+    // the same ones frame after frame.
+    struct Answer {
+        std::uint64_t rectangle;
+        unsigned holds;
+    };
+    std::array<Answer, 64> answers_{};
 };
 
 // Level 0 of the bound texture; texels == nullptr means no texture (opaque white).
@@ -82,6 +91,9 @@ struct States {
     std::uint32_t borderColor = 0;
     bool linearMag = false;  // magnification filter: point or linear (anisotropic = linear)
     bool linearMin = false;  // minification filter; level 0 is sampled either way
+    // The stage is texel x diffuse for colour and alpha alike (StageIsModulate of the states
+    // above), worked out once when they change: the fast paths apply only then.
+    bool modulate = false;
 };
 
 // Draws `count` vertices as a triangle list, strip or fan. Culling is off; the target clips.
