@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "d3d9/raster_spans.h"
 
 namespace platform::d3d9::raster {
@@ -139,8 +143,9 @@ std::uint32_t ColorAt(const Plane planes[6], double x, double y) {
            ChannelValue(r.Value(x, y)) << 16 | ChannelValue(a.Value(x, y)) << 24;
 }
 
-int AddressIndex(int i, int size, DWORD mode) {
-    if (i >= 0 && i < size) return i;
+inline int AddressIndex(int i, int size, DWORD mode) {
+    if (i >= 0 && i < size) [[likely]]
+        return i;
     switch (mode) {
         case D3DTADDRESS_WRAP:
             return ((i % size) + size) % size;
@@ -164,8 +169,9 @@ int TexelIndex(double texels) {
 }
 
 // A coordinate in 1/256 pixel, rounded half away from zero (as llround), for |pixels| below
-// the small range, without a call into the maths library.
-std::int64_t Snap(float pixels) {
+// the small range, without a call into the maths library. (With SSE2 the quads below take the
+// same steps two coordinates at a time.)
+[[maybe_unused]] std::int64_t Snap(float pixels) {
     double scaled = static_cast<double>(pixels) * kSubpixel;  // exact
     auto whole = static_cast<std::int64_t>(std::fabs(scaled) + 0.5);
     return scaled < 0 ? -whole : whole;
@@ -174,10 +180,30 @@ std::int64_t Snap(float pixels) {
 // The four corners of a quad in strip order (top-left, top-right, bottom-left, bottom-right,
 // in either mirror), snapped, when its edges lie along the axes.
 bool SnapAxisAlignedQuad(const Vertex* v, Point p[4]) {
+#if defined(__SSE2__)
+    // Snap's steps on x and y side by side: within the small range the snapped values are
+    // below 2^24 and convert through 32 bits.
+    const __m128d range = _mm_set1_pd(kSmallRange * kSubpixel), scale = _mm_set1_pd(kSubpixel);
+    const __m128d sign = _mm_set1_pd(-0.0), half = _mm_set1_pd(0.5);
+    for (int i = 0; i < 4; ++i) {
+        const __m128 position =
+            _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&v[i].x)));
+        const __m128d scaled = _mm_mul_pd(_mm_cvtps_pd(position), scale);  // exact
+        const __m128d size = _mm_andnot_pd(sign, scaled);
+        // NaN is in no range.
+        if (_mm_movemask_pd(_mm_cmplt_pd(size, range)) != 3) return false;
+        const __m128i whole = _mm_cvttpd_epi32(_mm_add_pd(size, half));
+        const __m128i negative =
+            _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmplt_pd(scaled, _mm_setzero_pd())), 0x08);
+        const __m128i snapped = _mm_sub_epi32(_mm_xor_si128(whole, negative), negative);
+        p[i] = Point{_mm_cvtsi128_si32(snapped), _mm_cvtsi128_si32(_mm_srli_si128(snapped, 4))};
+    }
+#else
     for (int i = 0; i < 4; ++i) {
         if (!(std::fabs(v[i].x) < kSmallRange && std::fabs(v[i].y) < kSmallRange)) return false;
         p[i] = Point{Snap(v[i].x), Snap(v[i].y)};
     }
+#endif
     return p[0].x == p[2].x && p[1].x == p[3].x && p[0].y == p[1].y && p[2].y == p[3].y;
 }
 
@@ -804,11 +830,16 @@ void Draw(const Target& target, const TextureView& texture, const States& states
     bool left = true, right = true, above = true, below = true;
     const float width = static_cast<float>(target.width),
                 height = static_cast<float>(target.height);
-    for (int i = 0; i < count; ++i) {
-        left &= vertices[i].x < -1.0f;
-        right &= vertices[i].x > width;
-        above &= vertices[i].y < -1.0f;
-        below &= vertices[i].y > height;
+    auto beyond = [&](const Vertex& v) {
+        left &= v.x < -1.0f;
+        right &= v.x > width;
+        above &= v.y < -1.0f;
+        below &= v.y > height;
+    };
+    if (count == 4) {  // a quad, as nearly every draw is
+        for (int i = 0; i < 4; ++i) beyond(vertices[i]);
+    } else {
+        for (int i = 0; i < count; ++i) beyond(vertices[i]);
     }
     if (left || right || above || below) return;
     Rasteriser raster(target, texture, states, fastPaths, pending);
