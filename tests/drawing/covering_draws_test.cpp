@@ -160,6 +160,7 @@ TEST_F(CoveringDrawsTest, SpritesOfOpaqueClearKeyedAndOneColourTexelsDrawAsTheGe
     const Source sources[] = {
         {"opaque, on whole blocks", 8, 0, 32, 16},
         {"opaque, across blocks", 3, 5, 29, 9},
+        {"opaque, inside one block", 16, 8, 5, 4},
         {"clear", 5, 17, 40, 14},
         {"one opaque colour", 0, 32, 48, 8},
         {"one colour beside another", 37, 32, 20, 8},

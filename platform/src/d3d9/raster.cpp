@@ -733,6 +733,53 @@ void Rasteriser::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
 
 constexpr int kBlock = 8;
 
+struct BlockTraits {
+    bool opaque, clear, same, keyed;
+};
+
+// What holds for every texel of a block: alpha 255, alpha 0, equal to the first, alpha one of
+// the two.
+BlockTraits TraitsOf(const TextureView& texture, int left, int top, int right, int bottom) {
+    const std::uint32_t first = texture.texels[static_cast<size_t>(top) * texture.width + left];
+#if defined(__SSE2__)
+    if (right - left == kBlock) {
+        // Eight texels a row in two halves; the lanes are folded together at the end.
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        const __m128i zero = _mm_setzero_si128(), firsts = _mm_set1_epi32(static_cast<int>(first));
+        __m128i all = _mm_set1_epi32(-1), any = zero, same = all, keyed = all;
+        for (int y = top; y < bottom; ++y) {
+            const auto* texels = reinterpret_cast<const __m128i*>(
+                texture.texels + static_cast<size_t>(y) * texture.width + left);
+            for (const __m128i four : {_mm_loadu_si128(texels), _mm_loadu_si128(texels + 1)}) {
+                all = _mm_and_si128(all, four);
+                any = _mm_or_si128(any, four);
+                same = _mm_and_si128(same, _mm_cmpeq_epi32(four, firsts));
+                const __m128i a = _mm_and_si128(four, alpha);
+                keyed = _mm_and_si128(
+                    keyed, _mm_or_si128(_mm_cmpeq_epi32(a, zero), _mm_cmpeq_epi32(a, alpha)));
+            }
+        }
+        auto everyLane = [](__m128i lanes) { return _mm_movemask_epi8(lanes) == 0xFFFF; };
+        return BlockTraits{everyLane(_mm_cmpeq_epi32(_mm_and_si128(all, alpha), alpha)),
+                           everyLane(_mm_cmpeq_epi32(_mm_and_si128(any, alpha), zero)),
+                           everyLane(same), everyLane(keyed)};
+    }
+#endif
+    std::uint32_t all = ~0u, any = 0;
+    bool same = true, keyed = true;
+    for (int y = top; y < bottom; ++y) {
+        const std::uint32_t* texels = texture.texels + static_cast<size_t>(y) * texture.width;
+        for (int x = left; x < right; ++x) {
+            all &= texels[x];
+            any |= texels[x];
+            same = same && texels[x] == first;
+            // Alpha 255 or 0: one more is 0 or 1 in eight bits.
+            keyed = keyed && static_cast<std::uint8_t>((texels[x] >> 24) + 1) <= 1;
+        }
+    }
+    return BlockTraits{all >> 24 == 0xFF, any >> 24 == 0, same, keyed};
+}
+
 }  // namespace
 
 void TexelBlocks::WorkOutRow(const TextureView& texture, int row) {
@@ -744,23 +791,12 @@ void TexelBlocks::WorkOutRow(const TextureView& texture, int row) {
     for (int column = columns_ - 1; column >= 0; --column) {
         const int left = column * kBlock, right = std::min(left + kBlock, texture.width);
         const std::uint32_t first = texture.texels[static_cast<size_t>(top) * texture.width + left];
-        std::uint32_t all = ~0u, any = 0;
-        bool same = true, keyed = true;
-        for (int y = top; y < bottom; ++y) {
-            const std::uint32_t* texels = texture.texels + static_cast<size_t>(y) * texture.width;
-            for (int x = left; x < right; ++x) {
-                all &= texels[x];
-                any |= texels[x];
-                same = same && texels[x] == first;
-                // Alpha 255 or 0: one more is 0 or 1 in eight bits.
-                keyed = keyed && static_cast<std::uint8_t>((texels[x] >> 24) + 1) <= 1;
-            }
-        }
+        const BlockTraits traits = TraitsOf(texture, left, top, right, bottom);
         Runs& r = runs[column];
-        r.opaque = all >> 24 == 0xFF ? static_cast<std::uint16_t>(next.opaque + 1) : 0;
-        r.clear = any >> 24 == 0 ? static_cast<std::uint16_t>(next.clear + 1) : 0;
-        r.same = !same ? 0 : next.same != 0 && nextFirst == first ? next.same + 1 : 1;
-        r.keyed = keyed ? static_cast<std::uint16_t>(next.keyed + 1) : 0;
+        r.opaque = traits.opaque ? static_cast<std::uint16_t>(next.opaque + 1) : 0;
+        r.clear = traits.clear ? static_cast<std::uint16_t>(next.clear + 1) : 0;
+        r.same = !traits.same ? 0 : next.same != 0 && nextFirst == first ? next.same + 1 : 1;
+        r.keyed = traits.keyed ? static_cast<std::uint16_t>(next.keyed + 1) : 0;
         next = r;
         nextFirst = first;
     }
