@@ -186,8 +186,9 @@ bool SnapAxisAlignedQuad(const Vertex* v, Point p[4]) {
     const __m128d range = _mm_set1_pd(kSmallRange * kSubpixel), scale = _mm_set1_pd(kSubpixel);
     const __m128d sign = _mm_set1_pd(-0.0), half = _mm_set1_pd(0.5);
     for (int i = 0; i < 4; ++i) {
+        // x and y side by side, read as eight bytes of any alignment.
         const __m128 position =
-            _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&v[i].x)));
+            _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v[i].x)));
         const __m128d scaled = _mm_mul_pd(_mm_cvtps_pd(position), scale);  // exact
         const __m128d size = _mm_andnot_pd(sign, scaled);
         // NaN is in no range.
