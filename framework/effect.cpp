@@ -1,5 +1,6 @@
 #include "framework/effect.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "framework/graphics.h"
@@ -33,9 +34,29 @@ int CXEffect::DrawSpriteScaled(int slot, int x, int y, int destWidth, int destHe
     return DrawScaled(slot, x, y, destWidth, destHeight, srcX, srcY, width, height, flip);
 }
 
+namespace {
+
+// True when a quad drawn at (x, y), destWidth x destHeight, covers no pixel of the back buffer:
+// its pixels are columns x .. x + destWidth - 1 and rows y .. y + destHeight - 1.
+bool BesideTheBackBuffer(int x, int y, int destWidth, int destHeight) {
+    const auto width = static_cast<std::int64_t>(g_D3D.presentParams.BackBufferWidth);
+    const auto height = static_cast<std::int64_t>(g_D3D.presentParams.BackBufferHeight);
+    if (destWidth <= 0 || destHeight <= 0 || width == 0 || height == 0) return false;
+    return static_cast<std::int64_t>(x) + destWidth <= 0 ||
+           static_cast<std::int64_t>(y) + destHeight <= 0 || x >= width || y >= height;
+}
+
+}  // namespace
+
 int CXEffect::DrawScaled(int slot, int x, int y, int destWidth, int destHeight, int srcX, int srcY,
                          int width, int height, int flip) {
     if (static_cast<unsigned>(slot) >= kSlotCount) return -1;
+    // Tiles and objects beside the screen are many each frame: they are not sent at all, and
+    // leave no texture bound as a drawn quad does.
+    if (BesideTheBackBuffer(x, y, destWidth, destHeight)) {
+        g_pDevice->SetTexture(0, nullptr);
+        return 0;
+    }
     // Source coordinates are image pixels; the slot's recorded size turns them into texture
     // coordinates (the texture may be larger than the image).
     float invW = 1.0f / static_cast<float>(g_Graphics.textureWidth[slot]);

@@ -7,17 +7,6 @@
 
 namespace {
 
-// The cell index of the map rule: formed in 32 bits, then cut to 16.
-std::uint16_t CellIndex(std::uint32_t x, std::uint32_t y) {
-    return static_cast<std::uint16_t>(x / TILE_SIZE + (y / TILE_SIZE) * g_MapWidth);
-}
-
-std::uint16_t CellAt(std::uint16_t index) {
-    const std::uint32_t cells = static_cast<std::uint32_t>(g_MapWidth) * g_MapHeight;
-    if (g_Map == nullptr || index >= cells) return 0;
-    return g_Map[index];
-}
-
 bool IsRisingSlope(std::uint16_t v) {
     return v == 192 || v == 196 || v == 200;
 }
@@ -204,12 +193,8 @@ void StrikeCaltrop(CObject* enemy, CObject* w, std::uint16_t guard) {
 
 }  // namespace
 
-std::int16_t GetMapTile(std::uint32_t x, std::uint32_t y) {
-    return static_cast<std::int16_t>(CellAt(CellIndex(x, y)));
-}
-
 bool IsSolidTile(std::uint16_t x, std::uint16_t y) {
-    return CellAt(CellIndex(x, y)) >= TILE_SOLID;
+    return MapCellAt(MapCellIndex(x, y)) >= TILE_SOLID;
 }
 
 bool IsFloorTile(std::uint32_t x, std::uint32_t y) {

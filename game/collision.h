@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/object.h"
+#include "game/state.h"
 
 enum GuardType : std::uint16_t {
     GUARD_NONE = 0,
@@ -16,8 +17,22 @@ enum GuardType : std::uint16_t {
 constexpr int TILE_SIZE = 32;
 constexpr std::uint16_t TILE_SOLID = 256;
 
-// Pixel coordinates; a cell index past the end of the map reads 0.
-std::int16_t GetMapTile(std::uint32_t x, std::uint32_t y);
+// The cell index of the map rule: formed in 32 bits, then cut to 16.
+inline std::uint16_t MapCellIndex(std::uint32_t x, std::uint32_t y) {
+    return static_cast<std::uint16_t>(x / TILE_SIZE + (y / TILE_SIZE) * g_MapWidth);
+}
+
+inline std::uint16_t MapCellAt(std::uint16_t index) {
+    const std::uint32_t cells = static_cast<std::uint32_t>(g_MapWidth) * g_MapHeight;
+    if (g_Map == nullptr || index >= cells) return 0;
+    return g_Map[index];
+}
+
+// Pixel coordinates; a cell index past the end of the map reads 0. Inline: the camera probes
+// some two thousand cells a frame.
+inline std::int16_t GetMapTile(std::uint32_t x, std::uint32_t y) {
+    return static_cast<std::int16_t>(MapCellAt(MapCellIndex(x, y)));
+}
 bool IsSolidTile(std::uint16_t x, std::uint16_t y);
 bool IsFloorTile(std::uint32_t x, std::uint32_t y);
 

@@ -50,6 +50,8 @@ protected:
     Frame DrawSprite(int x, int y, int width, int height, int srcX, int srcY, int srcW, int srcH,
                      int flip, std::uint32_t color, int blend, bool fast) {
         return Draw([&] {
+            // As the game draws: the sprite paths take point sampling only.
+            g_Graphics.SetFilter(FILTER_POINT);
             g_Graphics.SetBlendMode(blend);
             platform::testing::SetRasterFastPaths(fast);
             float uL = srcX / 64.0f, uR = (srcX + srcW) / 64.0f;
@@ -142,6 +144,45 @@ TEST_F(FastPathsTest, GradientsDrawTheSamePictureAsTheGeneralPath) {
                                     << fast.At(x, y) << " general " << general.At(x, y);
                     ASSERT_EQ(differing, 0);
                 }
+}
+
+TEST_F(FastPathsTest, QuadsAtFractionalPlacesCoverTheSamePixelsAsTheGeneralPath) {
+    struct Place {
+        float left, top, right, bottom;
+    };
+    // Half a snapping step either side of a pixel centre, below zero, at the ends of the range
+    // where vertices snap in small integers, and past it.
+    const float step = 1.0f / 256, half = step / 2;
+    const Place places[] = {
+        {10.25f, 20.75f, 50.5f, 60.5f},
+        {10.5f - half, 20.5f + half, 50.5f - half, 60.5f + half},
+        {10.0f + half, 20.0f + half, 50.0f + half, 60.0f + half},
+        {-half, -half, 5.0f - half, 5.0f + half},
+        {-3.75f, -2.25f, 4.125f, 3.875f},
+        {-65535.99f, 100.0f - step, 65535.5f, 140.0f + step},
+        {-70000.5f, 10.5f, 70000.5f, 30.5f},
+        {300.5f, 230.5f, 320.5f, 240.5f},
+    };
+    for (const Place& p : places)
+        for (std::uint32_t color : {0xFF80C040u, 0x80FF8040u}) {
+            SCOPED_TRACE(::testing::Message() << p.left << "," << p.top << " to " << p.right << ","
+                                              << p.bottom << std::hex << " colour " << color);
+            auto draw = [&](bool fast) {
+                return Draw([&] {
+                    platform::testing::SetRasterFastPaths(fast);
+                    const SpriteVertex quad[4] = {{p.left, p.top, 0.5f, 1, color, 0, 0},
+                                                  {p.right, p.top, 0.5f, 1, color, 0, 0},
+                                                  {p.left, p.bottom, 0.5f, 1, color, 0, 0},
+                                                  {p.right, p.bottom, 0.5f, 1, color, 0, 0}};
+                    IDirect3DDevice9* device = CXD3D::g_pDevice;
+                    device->SetTexture(0, nullptr);
+                    device->SetFVF(SPRITE_FVF);
+                    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SpriteVertex));
+                    platform::testing::SetRasterFastPaths(true);
+                });
+            };
+            ASSERT_EQ(DifferingPixels(draw(true), draw(false)), 0);
+        }
 }
 
 TEST_F(FastPathsTest, AVerticalGradientStepsOneLevelPerRow) {

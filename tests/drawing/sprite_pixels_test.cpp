@@ -1,6 +1,7 @@
 // The pixels of sprites, rectangles and blends, read back from the presented back buffer and
 // compared with what Direct3D 9 draws for the same quads and states.
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -255,13 +256,49 @@ TEST_F(SpritePixelsTest, TheCornerColourModulatesEveryTexel) {
         }
 }
 
+TEST_F(SpritePixelsTest, VerticesAreReadWhateverTheirAlignmentAndSpacing) {
+    // A 1:1 sprite of the sheet at (40, 30) from (8, 4), 20x12, as the sprite drawer sends it.
+    const float l = 39.5f, r = 59.5f, t = 29.5f, b = 41.5f;
+    const float uL = 8 / 64.0f, uR = 28 / 64.0f, vT = 4 / 64.0f, vB = 16 / 64.0f;
+    const SpriteVertex quad[4] = {{l, t, 0.5f, 1, 0xFFFFFFFF, uL, vT},
+                                  {r, t, 0.5f, 1, 0xFFFFFFFF, uR, vT},
+                                  {l, b, 0.5f, 1, 0xFFFFFFFF, uL, vB},
+                                  {r, b, 0.5f, 1, 0xFFFFFFFF, uR, vB}};
+    struct Layout {
+        const char* name;
+        std::size_t offset, stride;  // bytes
+    };
+    const Layout layouts[] = {{"packed", 0, sizeof(SpriteVertex)},
+                              {"one byte off", 1, sizeof(SpriteVertex)},
+                              {"spaced out", 0, sizeof(SpriteVertex) + 12},
+                              {"spaced out and off", 3, sizeof(SpriteVertex) + 5}};
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        alignas(16) unsigned char bytes[4 * 64 + 16] = {};
+        for (int i = 0; i < 4; ++i)
+            std::memcpy(bytes + layout.offset + i * layout.stride, &quad[i], sizeof quad[i]);
+        Frame frame = Draw(
+            [&] {
+                IDirect3DDevice9* device = CXD3D::g_pDevice;
+                device->SetTexture(0, g_Graphics.texture[kSheet]);
+                device->SetFVF(SPRITE_FVF);
+                device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, bytes + layout.offset,
+                                        static_cast<UINT>(layout.stride));
+                device->SetTexture(0, nullptr);
+            },
+            kBackground);
+        ExpectSprite(frame, 40, 30, 8, 4, 20, 12, 0);
+    }
+}
+
 TEST_F(SpritePixelsTest, SpritesAreClippedAtEveryEdgeAndFarOffScreen) {
     struct Case {
         int x, y;
     };
-    Case cases[] = {{-8, 50},   {312, 50},     {50, -8},     {50, 232},     {-8, -8},
-                    {312, 232}, {-15, 100},    {319, 239},   {-16, 100},    {320, 100},
-                    {100, 240}, {-1000000, 5}, {1000000, 5}, {5, -1000000}, {5, 1000000}};
+    Case cases[] = {{-8, 50},     {312, 50},     {50, -8},    {50, 232},  {-8, -8},
+                    {312, 232},   {-15, 100},    {319, 239},  {-16, 100}, {320, 100},
+                    {100, 240},   {100, -16},    {100, -15},  {100, 239}, {-1000000, 5},
+                    {1000000, 5}, {5, -1000000}, {5, 1000000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
         Frame frame =
@@ -349,6 +386,7 @@ TEST_F(SpritePixelsTest, NoTextureStaysBoundAfterAnyDraw) {
     };
     std::function<void()> draws[] = {
         [] { g_Graphics.effect.DrawSprite(kSheet, 0, 0, 0, 0, 16, 16, 0); },
+        [] { g_Graphics.effect.DrawSprite(kSheet, -16, 0, 0, 0, 16, 16, 0); },  // off screen
         [] { g_Graphics.effect.DrawSpriteScaled(kSheet, 0, 0, 32, 32, 0, 0, 16, 16, 3); },
         [] { g_Graphics.effect.FillRect(0, 0, 10, 10, 0xFFFFFFFF, 0, 0, 0); },
     };

@@ -82,6 +82,7 @@ void Device::Allocate(const D3DPRESENT_PARAMETERS& params) {
     host::Current().ForgetPicture(frontBuffer_.data());
     frontBuffer_.clear();
     backBufferInFront_ = false;
+    pendingClear_.active = false;
     backBuffer_.assign(static_cast<size_t>(width_) * height_, 0xFF000000u);
     hasDepth_ = params.EnableAutoDepthStencil != FALSE;
     depthValue_ = 1.0f;
@@ -116,9 +117,13 @@ HRESULT Device::Clear(DWORD count, const RECT* rects, DWORD flags, D3DCOLOR colo
             bottom = std::clamp<int>(r.bottom, 0, height_);
         if (left >= right || top >= bottom) continue;
         if (flags & D3DCLEAR_TARGET) {
-            if (left == 0 && top == 0 && right == width_ && bottom == height_)
+            if (left == 0 && top == 0 && right == width_ && bottom == height_) {
                 backBufferInFront_ = false;  // every pixel is overwritten
-            FillRect(left, top, right, bottom, color);
+                pendingClear_ = raster::PendingFill{true, color, 0, 0, width_, height_};
+            } else {
+                CarryPendingClear();
+                FillRect(left, top, right, bottom, color);
+            }
         }
         if ((flags & D3DCLEAR_ZBUFFER) && hasDepth_) ClearDepth(left, top, right, bottom, z);
     }
@@ -168,6 +173,7 @@ HRESULT Device::EndScene() {
 
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
     if (Faulted(Fault::Present)) return D3DERR_DEVICELOST;
+    CarryPendingClear();
     // Nothing drawn since the last Present: the front buffer is the picture again.
     if (!backBufferInFront_) {
         frontBuffer_.swap(backBuffer_);

@@ -64,7 +64,11 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    std::uint32_t* Pixels() { return BackBuffer(); }
+    // The back buffer's pixels for reading or writing, with a clear put off carried out.
+    std::uint32_t* Pixels() {
+        CarryPendingClear();
+        return BackBuffer();
+    }
     DWORD RenderState(DWORD state) const { return state < 256 ? renderStates_[state] : 0; }
     DWORD TextureStageState(DWORD type) const { return type < 33 ? stageStates_[type] : 0; }
     DWORD SamplerState(DWORD type) const { return type < 14 ? samplerStates_[type] : 0; }
@@ -76,6 +80,10 @@ private:
     // The back buffer's pixels, made current first when they were handed to the front.
     std::uint32_t* BackBuffer();
     void FillRect(int left, int top, int right, int bottom, std::uint32_t color);
+    void CarryPendingClear() {
+        if (pendingClear_.active)
+            pendingClear_.Carry(raster::Target{BackBuffer(), width_, height_});
+    }
     void ClearDepth(int left, int top, int right, int bottom, float z);
 
     D3DDEVTYPE type_;
@@ -90,6 +98,10 @@ private:
     // game's full clear at the start of each frame makes the copy back unneeded.
     std::vector<std::uint32_t> frontBuffer_;
     bool backBufferInFront_ = false;
+    // A clear of the whole back buffer is put off until something needs its pixels: the
+    // draws after it that cover pixels whatever they held (the backdrop behind a stage) make
+    // filling those needless.
+    raster::PendingFill pendingClear_;
     // Nothing draws with a depth test, so the depth buffer is one value for every pixel until
     // a clear of part of it makes it uneven; only then is it held pixel by pixel.
     bool hasDepth_ = false;

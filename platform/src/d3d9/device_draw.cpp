@@ -1,11 +1,13 @@
 // Texture creation and drawing: the states of the device handed to the rasteriser.
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <typeinfo>
 #include <vector>
 
 #include "d3d9/device.h"
 #include "d3d9/raster.h"
+#include "d3d9/raster_spans.h"
 #include "d3d9/texture.h"
 #include "host/faults.h"
 
@@ -37,6 +39,7 @@ raster::States StatesOf(const Device& device) {
     s.borderColor = device.SamplerState(D3DSAMP_BORDERCOLOR);
     s.linearMag = IsLinear(device.SamplerState(D3DSAMP_MAGFILTER));
     s.linearMin = IsLinear(device.SamplerState(D3DSAMP_MINFILTER));
+    s.modulate = raster::StageIsModulate(s);
     return s;
 }
 
@@ -75,32 +78,38 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
     if (count == 0) return D3DERR_INVALIDCALL;
     if (!DrawingOn()) return D3D_OK;
 
-    // The caller's array need not be aligned for floats: copy it out.
+    // The caller's array need not be aligned for floats, nor packed: then it is copied out.
     std::array<raster::Vertex, 16> local;
     std::vector<raster::Vertex> heap;
-    raster::Vertex* copy = local.data();
-    if (count > local.size()) {
-        heap.resize(count);
-        copy = heap.data();
+    const raster::Vertex* copy = static_cast<const raster::Vertex*>(vertices);
+    if (stride != sizeof(raster::Vertex) ||
+        reinterpret_cast<std::uintptr_t>(vertices) % alignof(raster::Vertex) != 0) {
+        raster::Vertex* out = local.data();
+        if (count > local.size()) {
+            heap.resize(count);
+            out = heap.data();
+        }
+        const auto* bytes = static_cast<const unsigned char*>(vertices);
+        for (UINT i = 0; i < count; ++i)
+            std::memcpy(&out[i], bytes + static_cast<size_t>(i) * stride, sizeof(raster::Vertex));
+        copy = out;
     }
-    const auto* bytes = static_cast<const unsigned char*>(vertices);
-    for (UINT i = 0; i < count; ++i)
-        std::memcpy(&copy[i], bytes + static_cast<size_t>(i) * stride, sizeof(raster::Vertex));
 
     // Texture is final: its type alone tells, without the search of a dynamic_cast.
     raster::TextureView view;
     if (texture_ != nullptr && typeid(*texture_) == typeid(Texture)) {
-        auto* bound = static_cast<Texture*>(texture_);
+        const auto* bound = static_cast<const Texture*>(texture_);
         view.texels = bound->Texels();
         view.width = bound->Width();
         view.height = bound->Height();
+        view.blocks = bound->Blocks();
     }
     if (drawStatesStale_) {
         drawStates_ = StatesOf(*this);
         drawStatesStale_ = false;
     }
     raster::Draw(raster::Target{BackBuffer(), width_, height_}, view, drawStates_, type, copy,
-                 static_cast<int>(count), RasterFastPathsOn());
+                 static_cast<int>(count), RasterFastPathsOn(), &pendingClear_);
     return D3D_OK;
 }
 

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "d3d9/raster_spans.h"
 
 namespace platform::d3d9::raster {
@@ -139,8 +143,9 @@ std::uint32_t ColorAt(const Plane planes[6], double x, double y) {
            ChannelValue(r.Value(x, y)) << 16 | ChannelValue(a.Value(x, y)) << 24;
 }
 
-int AddressIndex(int i, int size, DWORD mode) {
-    if (i >= 0 && i < size) return i;
+inline int AddressIndex(int i, int size, DWORD mode) {
+    if (i >= 0 && i < size) [[likely]]
+        return i;
     switch (mode) {
         case D3DTADDRESS_WRAP:
             return ((i % size) + size) % size;
@@ -164,8 +169,9 @@ int TexelIndex(double texels) {
 }
 
 // A coordinate in 1/256 pixel, rounded half away from zero (as llround), for |pixels| below
-// the small range, without a call into the maths library.
-std::int64_t Snap(float pixels) {
+// the small range, without a call into the maths library. (With SSE2 the quads below take the
+// same steps two coordinates at a time.)
+[[maybe_unused]] std::int64_t Snap(float pixels) {
     double scaled = static_cast<double>(pixels) * kSubpixel;  // exact
     auto whole = static_cast<std::int64_t>(std::fabs(scaled) + 0.5);
     return scaled < 0 ? -whole : whole;
@@ -174,10 +180,31 @@ std::int64_t Snap(float pixels) {
 // The four corners of a quad in strip order (top-left, top-right, bottom-left, bottom-right,
 // in either mirror), snapped, when its edges lie along the axes.
 bool SnapAxisAlignedQuad(const Vertex* v, Point p[4]) {
+#if defined(__SSE2__)
+    // Snap's steps on x and y side by side: within the small range the snapped values are
+    // below 2^24 and convert through 32 bits.
+    const __m128d range = _mm_set1_pd(kSmallRange * kSubpixel), scale = _mm_set1_pd(kSubpixel);
+    const __m128d sign = _mm_set1_pd(-0.0), half = _mm_set1_pd(0.5);
+    for (int i = 0; i < 4; ++i) {
+        // x and y side by side, read as eight bytes of any alignment.
+        const __m128 position =
+            _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v[i].x)));
+        const __m128d scaled = _mm_mul_pd(_mm_cvtps_pd(position), scale);  // exact
+        const __m128d size = _mm_andnot_pd(sign, scaled);
+        // NaN is in no range.
+        if (_mm_movemask_pd(_mm_cmplt_pd(size, range)) != 3) return false;
+        const __m128i whole = _mm_cvttpd_epi32(_mm_add_pd(size, half));
+        const __m128i negative =
+            _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmplt_pd(scaled, _mm_setzero_pd())), 0x08);
+        const __m128i snapped = _mm_sub_epi32(_mm_xor_si128(whole, negative), negative);
+        p[i] = Point{_mm_cvtsi128_si32(snapped), _mm_cvtsi128_si32(_mm_srli_si128(snapped, 4))};
+    }
+#else
     for (int i = 0; i < 4; ++i) {
         if (!(std::fabs(v[i].x) < kSmallRange && std::fabs(v[i].y) < kSmallRange)) return false;
         p[i] = Point{Snap(v[i].x), Snap(v[i].y)};
     }
+#endif
     return p[0].x == p[2].x && p[1].x == p[3].x && p[0].y == p[1].y && p[2].y == p[3].y;
 }
 
@@ -188,24 +215,44 @@ struct PixelRect {
 
 // The target's pixels whose centres a quad along the axes covers: left and top edges are in,
 // right and bottom edges out.
+// The first pixel centre at or after a snapped coordinate: ceil(a / 256), as a shift (which
+// rounds down, also below zero).
+std::int64_t FirstCentre(std::int64_t a) {
+    return (a + 255) >> 8;
+}
+
 PixelRect CoveredPixels(const Point p[4], const Target& target) {
     std::int64_t left = std::min(p[0].x, p[1].x), right = std::max(p[0].x, p[1].x);
     std::int64_t top = std::min(p[0].y, p[2].y), bottom = std::max(p[0].y, p[2].y);
-    return PixelRect{static_cast<int>(std::max<std::int64_t>(CeilDiv<std::int64_t>(left, 256), 0)),
-                     static_cast<int>(std::min<std::int64_t>(CeilDiv<std::int64_t>(right, 256) - 1,
-                                                             target.width - 1)),
-                     static_cast<int>(std::max<std::int64_t>(CeilDiv<std::int64_t>(top, 256), 0)),
-                     static_cast<int>(std::min<std::int64_t>(CeilDiv<std::int64_t>(bottom, 256) - 1,
-                                                             target.height - 1))};
+    return PixelRect{
+        static_cast<int>(std::max<std::int64_t>(FirstCentre(left), 0)),
+        static_cast<int>(std::min<std::int64_t>(FirstCentre(right) - 1, target.width - 1)),
+        static_cast<int>(std::max<std::int64_t>(FirstCentre(top), 0)),
+        static_cast<int>(std::min<std::int64_t>(FirstCentre(bottom) - 1, target.height - 1))};
 }
 
 class Rasteriser {
 public:
     Rasteriser(const Target& target, const TextureView& texture, const States& states,
-               bool fastPaths)
-        : target_(target), texture_(texture), states_(states), fastPaths_(fastPaths) {
+               bool fastPaths, PendingFill* pending)
+        : target_(target),
+          texture_(texture),
+          states_(states),
+          fastPaths_(fastPaths),
+          pending_(pending != nullptr && pending->active ? pending : nullptr) {
         hasTexture_ = texture.texels != nullptr && texture.width > 0 && texture.height > 0;
-        modulate_ = StageIsModulate(states);
+        modulate_ = states.modulate;
+    }
+
+    // Before pixels of `rect` are drawn: a pending fill is left out where the draw replaces
+    // every pixel whatever it held (`replaces`) and leaves a rectangle to fill, and is
+    // carried out first wherever the draw might show what it holds.
+    void Settle(const PixelRect& rect, bool replaces);
+    void SettleAll() {
+        if (pending_ != nullptr) {
+            pending_->Carry(target_);
+            pending_ = nullptr;
+        }
     }
 
     bool DrawAxisAlignedQuad(const Vertex* v);
@@ -241,9 +288,45 @@ private:
     const TextureView& texture_;
     const States& states_;
     bool fastPaths_;
+    PendingFill* pending_;  // null when there is none
     bool hasTexture_;
     bool modulate_;
 };
+
+void Rasteriser::Settle(const PixelRect& rect, bool replaces) {
+    if (pending_ == nullptr) return;
+    PendingFill& p = *pending_;
+    // Half-open, as the pending fill keeps its rectangle.
+    const int left = rect.firstX, right = rect.lastX + 1, top = rect.firstY,
+              bottom = rect.lastY + 1;
+    if (left >= p.right || right <= p.left || top >= p.bottom || bottom <= p.top) return;
+    if (replaces) {
+        const bool wide = left <= p.left && right >= p.right;
+        const bool tall = top <= p.top && bottom >= p.bottom;
+        if (wide && tall) {
+            p.active = false;
+            pending_ = nullptr;
+            return;
+        }
+        if (tall && left <= p.left) {
+            p.left = right;
+            return;
+        }
+        if (tall && right >= p.right) {
+            p.right = left;
+            return;
+        }
+        if (wide && top <= p.top) {
+            p.top = bottom;
+            return;
+        }
+        if (wide && bottom >= p.bottom) {
+            p.bottom = top;
+            return;
+        }
+    }
+    SettleAll();
+}
 
 std::uint32_t Rasteriser::SampleLinear(double u, double v) const {
     double fu = u * texture_.width - 0.5, fv = v * texture_.height - 0.5;
@@ -341,11 +424,42 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
     }
     // The usual sprite or tile: whole texture rows one after another, blended in one go.
     if (rowStep != 0 && (forwards || backwards) && modulate_) {
-        BlendRows(target_.pixels + static_cast<size_t>(firstY) * target_.width + firstX,
-                  target_.width,
-                  texture_.texels + static_cast<size_t>(firstRow) * texture_.width + columns[0],
-                  static_cast<std::ptrdiff_t>(rowStep) * texture_.width, count, lastY - firstY + 1,
-                  states_, tint, !forwards);
+        const int rows = lastY - firstY + 1;
+        std::uint32_t* out = target_.pixels + static_cast<size_t>(firstY) * target_.width + firstX;
+        const std::uint32_t* source =
+            texture_.texels + static_cast<size_t>(firstRow) * texture_.width + columns[0];
+        const std::ptrdiff_t sourceStep = static_cast<std::ptrdiff_t>(rowStep) * texture_.width;
+        // What the texels read have in common may settle the whole rectangle at once.
+        unsigned known = 0;
+        if (texture_.blocks != nullptr) {
+            const int left = forwards ? columns[0] : columns[0] - (count - 1);
+            const int top = rowStep > 0 ? firstRow : firstRow - (rows - 1);
+            known = texture_.blocks->Classify(texture_, left, top, left + count, top + rows);
+        }
+        if ((known & TexelBlocks::kClear) != 0 && KeepsTarget(states_, 0)) return true;
+        if ((known & TexelBlocks::kSame) != 0) {
+            // One colour throughout (a tinted overlay): no texel row to read.
+            std::uint32_t shaded = *source;
+            ModulateSpan(&shaded, 1, tint);
+            if (KeepsTarget(states_, shaded >> 24)) return true;
+            Settle(covered, ReplacesTarget(states_, shaded >> 24));
+            for (int row = 0; row < rows; ++row)
+                BlendColor(out + static_cast<std::ptrdiff_t>(row) * target_.width, count, states_,
+                           shaded);
+            return true;
+        }
+        if ((known & TexelBlocks::kOpaque) != 0 && ReplacesTarget(states_, tint >> 24)) {
+            Settle(covered, true);
+            CopyRows(out, target_.width, source, sourceStep, count, rows, tint, !forwards);
+            return true;
+        }
+        Settle(covered, ReplacesTarget(states_, 0));
+        if ((known & TexelBlocks::kKeyed) != 0 && tint == 0xFFFFFFFFu && SelectsByAlpha(states_)) {
+            // Each texel replaces its pixel or leaves it: no blending arithmetic.
+            SelectRows(out, target_.width, source, sourceStep, count, rows, !forwards);
+            return true;
+        }
+        BlendRows(out, target_.width, source, sourceStep, count, rows, states_, tint, !forwards);
         return true;
     }
     std::uint32_t* row = Scratch(2 * count).data();  // leaves the columns where they are
@@ -360,6 +474,8 @@ bool Rasteriser::DrawAxisAlignedQuad(const Vertex* v) {
     std::uint32_t untextured = 0xFFFFFFFFu, border = states_.borderColor;
     Shade(&untextured, 1, color);
     Shade(&border, 1, color);
+    Settle(covered, ReplacesTarget(states_, 0) ||
+                        (!hasTexture_ && ReplacesTarget(states_, untextured >> 24)));
     for (int y = firstY; y <= lastY; ++y) {
         std::uint32_t* out = target_.pixels + static_cast<size_t>(y) * target_.width + firstX;
         int ty = 0;
@@ -432,6 +548,13 @@ bool Rasteriser::DrawVerticalGradientQuad(const Vertex* v) {
     }
     const PixelRect covered = CoveredPixels(p, target_);
     if (covered.Empty()) return true;
+    // Opaque corners keep every row opaque: the alpha plane is one value throughout.
+    bool opaque = ReplacesTarget(states_, 0);
+    if (!opaque && modulate_ && ReplacesTarget(states_, 255)) {
+        opaque = true;
+        for (int i = 0; i < 4; ++i) opaque = opaque && v[i].diffuse >> 24 == 0xFF;
+    }
+    Settle(covered, opaque);
     const int count = covered.lastX - covered.firstX + 1;
     for (int y = covered.firstY; y <= covered.lastY; ++y) {
         std::uint32_t color = 0xFFFFFFFFu;  // the untextured texel, shaded
@@ -609,37 +732,170 @@ void Rasteriser::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
         Cover<Wide>(p, planes, linear);
 }
 
+constexpr int kBlock = 8;
+
+struct BlockTraits {
+    bool opaque, clear, same, keyed;
+};
+
+// What holds for every texel of a block: alpha 255, alpha 0, equal to the first, alpha one of
+// the two.
+BlockTraits TraitsOf(const TextureView& texture, int left, int top, int right, int bottom) {
+    const std::uint32_t first = texture.texels[static_cast<size_t>(top) * texture.width + left];
+#if defined(__SSE2__)
+    if (right - left == kBlock) {
+        // Eight texels a row in two halves; the lanes are folded together at the end.
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        const __m128i zero = _mm_setzero_si128(), firsts = _mm_set1_epi32(static_cast<int>(first));
+        __m128i all = _mm_set1_epi32(-1), any = zero, same = all, keyed = all;
+        for (int y = top; y < bottom; ++y) {
+            const auto* texels = reinterpret_cast<const __m128i*>(
+                texture.texels + static_cast<size_t>(y) * texture.width + left);
+            for (const __m128i four : {_mm_loadu_si128(texels), _mm_loadu_si128(texels + 1)}) {
+                all = _mm_and_si128(all, four);
+                any = _mm_or_si128(any, four);
+                same = _mm_and_si128(same, _mm_cmpeq_epi32(four, firsts));
+                const __m128i a = _mm_and_si128(four, alpha);
+                keyed = _mm_and_si128(
+                    keyed, _mm_or_si128(_mm_cmpeq_epi32(a, zero), _mm_cmpeq_epi32(a, alpha)));
+            }
+        }
+        auto everyLane = [](__m128i lanes) { return _mm_movemask_epi8(lanes) == 0xFFFF; };
+        return BlockTraits{everyLane(_mm_cmpeq_epi32(_mm_and_si128(all, alpha), alpha)),
+                           everyLane(_mm_cmpeq_epi32(_mm_and_si128(any, alpha), zero)),
+                           everyLane(same), everyLane(keyed)};
+    }
+#endif
+    std::uint32_t all = ~0u, any = 0;
+    bool same = true, keyed = true;
+    for (int y = top; y < bottom; ++y) {
+        const std::uint32_t* texels = texture.texels + static_cast<size_t>(y) * texture.width;
+        for (int x = left; x < right; ++x) {
+            all &= texels[x];
+            any |= texels[x];
+            same = same && texels[x] == first;
+            // Alpha 255 or 0: one more is 0 or 1 in eight bits.
+            keyed = keyed && static_cast<std::uint8_t>((texels[x] >> 24) + 1) <= 1;
+        }
+    }
+    return BlockTraits{all >> 24 == 0xFF, any >> 24 == 0, same, keyed};
+}
+
 }  // namespace
 
+void TexelBlocks::WorkOutRow(const TextureView& texture, int row) {
+    const int top = row * kBlock, bottom = std::min(top + kBlock, texture.height);
+    Runs* runs = runs_.data() + static_cast<size_t>(row) * columns_;
+    Runs next{0, 0, 0, 0};
+    std::uint32_t nextFirst = 0;
+    // Right to left, so that each block's runs go on from the next one's.
+    for (int column = columns_ - 1; column >= 0; --column) {
+        const int left = column * kBlock, right = std::min(left + kBlock, texture.width);
+        const std::uint32_t first = texture.texels[static_cast<size_t>(top) * texture.width + left];
+        const BlockTraits traits = TraitsOf(texture, left, top, right, bottom);
+        Runs& r = runs[column];
+        r.opaque = traits.opaque ? static_cast<std::uint16_t>(next.opaque + 1) : 0;
+        r.clear = traits.clear ? static_cast<std::uint16_t>(next.clear + 1) : 0;
+        r.same = !traits.same ? 0 : next.same != 0 && nextFirst == first ? next.same + 1 : 1;
+        r.keyed = traits.keyed ? static_cast<std::uint16_t>(next.keyed + 1) : 0;
+        next = r;
+        nextFirst = first;
+    }
+    rowsKnown_[static_cast<size_t>(row)] = 1;
+}
+
+unsigned TexelBlocks::Classify(const TextureView& texture, int left, int top, int right,
+                               int bottom) {
+    const int columns = (texture.width + kBlock - 1) / kBlock;
+    if (rowsKnown_.empty() || columns_ != columns) {
+        columns_ = columns;
+        const size_t rows = static_cast<size_t>((texture.height + kBlock - 1) / kBlock);
+        runs_.resize(rows * static_cast<size_t>(columns));
+        rowsKnown_.assign(rows, 0);
+        answers_.fill(Answer{0, 0});
+    }
+    // Sides below 2^14 (textures are at most 8192 texels a side), and right > left: never 0.
+    const std::uint64_t rectangle =
+        static_cast<std::uint64_t>(left) | static_cast<std::uint64_t>(right) << 14 |
+        static_cast<std::uint64_t>(top) << 28 | static_cast<std::uint64_t>(bottom) << 42;
+    Answer& answer = answers_[(rectangle * 0x9E3779B97F4A7C15u) >> 58];
+    if (answer.rectangle != rectangle)
+        answer = Answer{rectangle, Look(texture, left, top, right, bottom)};
+    return answer.holds;
+}
+
+unsigned TexelBlocks::Look(const TextureView& texture, int left, int top, int right, int bottom) {
+    const int column = left / kBlock;
+    const unsigned wide = static_cast<unsigned>((right - 1) / kBlock - column + 1);
+    const std::uint32_t first = texture.texels[static_cast<size_t>(top) * texture.width + left];
+    unsigned holds = kOpaque | kClear | kSame | kKeyed;
+    for (int row = top / kBlock; row <= (bottom - 1) / kBlock; ++row) {
+        if (rowsKnown_[static_cast<size_t>(row)] == 0) WorkOutRow(texture, row);
+        const Runs& r = runs_[static_cast<size_t>(row) * columns_ + column];
+        // A run of one colour holds its first block's first texel throughout.
+        const bool same =
+            r.same >= wide && texture.texels[static_cast<size_t>(row) * kBlock * texture.width +
+                                             static_cast<size_t>(column) * kBlock] == first;
+        holds &= (r.opaque >= wide ? kOpaque : 0u) | (r.clear >= wide ? kClear : 0u) |
+                 (same ? kSame : 0u) | (r.keyed >= wide ? kKeyed : 0u);
+        if (holds == 0) return 0;
+    }
+    return holds;
+}
+
+void PendingFill::Carry(const Target& target) {
+    if (!active) return;
+    active = false;
+    if (left >= right || top >= bottom) return;
+    // Whole rows are one run.
+    if (left == 0 && right == target.width) {
+        FillPixels(target.pixels + static_cast<size_t>(top) * target.width,
+                   static_cast<size_t>(bottom - top) * target.width, color);
+        return;
+    }
+    for (int y = top; y < bottom; ++y)
+        FillPixels(target.pixels + static_cast<size_t>(y) * target.width + left,
+                   static_cast<size_t>(right - left), color);
+}
+
 void Draw(const Target& target, const TextureView& texture, const States& states,
-          D3DPRIMITIVETYPE type, const Vertex* vertices, int count, bool fastPaths) {
+          D3DPRIMITIVETYPE type, const Vertex* vertices, int count, bool fastPaths,
+          PendingFill* pending) {
     if (target.pixels == nullptr || target.width <= 0 || target.height <= 0) return;
     // Every vertex a pixel or more beyond the same side of the target (snapping moves them by
     // 1/512 at most): no triangle of them covers a pixel centre. NaN is beyond no side.
     bool left = true, right = true, above = true, below = true;
     const float width = static_cast<float>(target.width),
                 height = static_cast<float>(target.height);
-    for (int i = 0; i < count; ++i) {
-        left = left && vertices[i].x < -1.0f;
-        right = right && vertices[i].x > width;
-        above = above && vertices[i].y < -1.0f;
-        below = below && vertices[i].y > height;
+    auto beyond = [&](const Vertex& v) {
+        left &= v.x < -1.0f;
+        right &= v.x > width;
+        above &= v.y < -1.0f;
+        below &= v.y > height;
+    };
+    if (count == 4) {  // a quad, as nearly every draw is
+        for (int i = 0; i < 4; ++i) beyond(vertices[i]);
+    } else {
+        for (int i = 0; i < count; ++i) beyond(vertices[i]);
     }
     if (left || right || above || below) return;
-    Rasteriser raster(target, texture, states, fastPaths);
+    Rasteriser raster(target, texture, states, fastPaths, pending);
     switch (type) {
         case D3DPT_TRIANGLESTRIP:
             if (fastPaths && count == 4 &&
                 (raster.DrawAxisAlignedQuad(vertices) || raster.DrawVerticalGradientQuad(vertices)))
                 return;
+            raster.SettleAll();
             for (int i = 0; i + 2 < count; ++i)
                 raster.DrawTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
             return;
         case D3DPT_TRIANGLELIST:
+            raster.SettleAll();
             for (int i = 0; i + 2 < count; i += 3)
                 raster.DrawTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
             return;
         case D3DPT_TRIANGLEFAN:
+            raster.SettleAll();
             for (int i = 1; i + 1 < count; ++i)
                 raster.DrawTriangle(vertices[0], vertices[i], vertices[i + 1]);
             return;

@@ -354,6 +354,33 @@ AVX2_FUNCTION std::size_t FillEights(std::uint32_t* pixels, std::size_t count,
     return i;
 }
 
+// Copies rows of at least eight pixels; the last eight of a row are copied again where the
+// groups of eight do not end on the row's end (the source and target lie apart).
+AVX2_FUNCTION void CopyRowsAvx2(std::uint32_t* target, std::ptrdiff_t targetStride,
+                                const std::uint32_t* source, std::ptrdiff_t sourceStep, int count,
+                                int rows) {
+    for (int row = 0; row < rows; ++row, target += targetStride, source += sourceStep) {
+        int i = 0;
+        for (; i + 32 <= count; i += 32) {
+            const auto* from = reinterpret_cast<const __m256i*>(source + i);
+            auto* to = reinterpret_cast<__m256i*>(target + i);
+            const __m256i a = _mm256_loadu_si256(from), b = _mm256_loadu_si256(from + 1);
+            const __m256i c = _mm256_loadu_si256(from + 2), d = _mm256_loadu_si256(from + 3);
+            _mm256_storeu_si256(to, a);
+            _mm256_storeu_si256(to + 1, b);
+            _mm256_storeu_si256(to + 2, c);
+            _mm256_storeu_si256(to + 3, d);
+        }
+        for (; i + 8 <= count; i += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)));
+        if (i < count)
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(target + count - 8),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + count - 8)));
+    }
+}
+
 // Looked up once, when the library loads, rather than on every run.
 const bool kHasAvx2 = [] {
     __builtin_cpu_init();
@@ -410,6 +437,39 @@ template <Kernel K, bool Tint, bool Reversed>
 #endif
 
 #if defined(RASTER_AVX2)
+// Eight pixels of a selection: the source's where its alpha's top bit is set.
+AVX2_FUNCTION inline void SelectEight(std::uint32_t* target, __m256i source) {
+    auto* out = reinterpret_cast<float*>(target);
+    const __m256 chosen = _mm256_castsi256_ps(source);
+    _mm256_storeu_ps(out, _mm256_blendv_ps(_mm256_loadu_ps(out), chosen, chosen));
+}
+
+template <bool Reversed>
+AVX2_FUNCTION inline __m256i LoadEight(const std::uint32_t* source, int i) {
+    if constexpr (Reversed) {
+        const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+        return _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source - i - 7)), backwards);
+    } else {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+    }
+}
+
+// Rows of at least eight pixels; where the groups of eight do not end on a row's end, its
+// last eight are selected again, which changes nothing more.
+template <bool Reversed>
+AVX2_FUNCTION void SelectRowsAvx2(const Rows& r) {
+    std::uint32_t* target = r.target;
+    const std::uint32_t* source = r.source;
+    const int count = r.count;
+    for (int row = 0; row < r.rows; ++row, target += r.targetStride, source += r.sourceStep) {
+        if (row + 1 < r.rows) PrefetchNextRow<Reversed>(r, source);
+        int i = 0;
+        for (; i + 8 <= count; i += 8) SelectEight(target + i, LoadEight<Reversed>(source, i));
+        if (i < count) SelectEight(target + count - 8, LoadEight<Reversed>(source, count - 8));
+    }
+}
+
 // The kernel's constants are worked out once for all rows.
 template <Kernel K, bool Tint, bool Reversed>
 AVX2_FUNCTION void BlendRowsAvx2(const Rows& r, std::uint32_t color) {
@@ -562,6 +622,64 @@ void BlendRows(std::uint32_t* target, std::ptrdiff_t targetStride, const std::ui
         BlendRowsFor<true>(r, states, color);
     else
         BlendRowsFor<false>(r, states, color);
+}
+
+void CopyRows(std::uint32_t* target, std::ptrdiff_t targetStride, const std::uint32_t* source,
+              std::ptrdiff_t sourceStep, int count, int rows, std::uint32_t color, bool reversed) {
+    const Rows r{target, targetStride, source, sourceStep, count, rows};
+    if (count <= 0 || rows <= 0) return;
+    if (color == 0xFFFFFFFFu && !reversed) {
+#if defined(RASTER_AVX2)
+        if (count >= 8 && kHasAvx2) {
+            CopyRowsAvx2(target, targetStride, source, sourceStep, count, rows);
+            return;
+        }
+#endif
+        for (int row = 0; row < rows; ++row)
+            std::memcpy(target + row * targetStride, source + row * sourceStep,
+                        static_cast<size_t>(count) * 4);
+    } else if (reversed) {
+        BlendRowsTinted<Kernel::Copy, true>(r, color);
+    } else {
+        BlendRowsTinted<Kernel::Copy, false>(r, color);
+    }
+}
+
+bool SelectsByAlpha(const States& states) {
+    return KernelFor(states) == Kernel::Alpha;
+}
+
+void SelectRows(std::uint32_t* target, std::ptrdiff_t targetStride, const std::uint32_t* source,
+                std::ptrdiff_t sourceStep, int count, int rows, bool reversed) {
+    if (count <= 0 || rows <= 0) return;
+    const Rows r{target, targetStride, source, sourceStep, count, rows};
+#if defined(RASTER_AVX2)
+    if (count >= 8 && kHasAvx2) {
+        if (reversed)
+            SelectRowsAvx2<true>(r);
+        else
+            SelectRowsAvx2<false>(r);
+        return;
+    }
+#endif
+    for (int row = 0; row < rows; ++row) {
+        std::uint32_t* out = target + row * targetStride;
+        const std::uint32_t* from = source + row * sourceStep;
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t texel = reversed ? from[-i] : from[i];
+            if (texel >> 31 != 0) out[i] = texel;
+        }
+    }
+}
+
+bool ReplacesTarget(const States& states, std::uint32_t alpha) {
+    const Kernel kernel = KernelFor(states);
+    return kernel == Kernel::Copy || (kernel == Kernel::Alpha && alpha == 255);
+}
+
+bool KeepsTarget(const States& states, std::uint32_t alpha) {
+    const Kernel kernel = KernelFor(states);
+    return (kernel == Kernel::Alpha || kernel == Kernel::Add) && alpha == 0;
 }
 
 void BlendSpanPerPixel(std::uint32_t* target, const std::uint32_t* source, int count,

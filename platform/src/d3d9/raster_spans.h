@@ -39,6 +39,26 @@ void BlendRows(std::uint32_t* target, std::ptrdiff_t targetStride, const std::ui
 // of that colour.
 void BlendColor(std::uint32_t* target, int count, const States& states, std::uint32_t color);
 
+// Copies rows as BlendRows does with blending off: each texel multiplied by `color` first.
+void CopyRows(std::uint32_t* target, std::ptrdiff_t targetStride, const std::uint32_t* source,
+              std::ptrdiff_t sourceStep, int count, int rows, std::uint32_t color, bool reversed);
+
+// True when the blend mixes by the source's alpha (source alpha, inverse source alpha): a
+// source pixel of alpha 255 then replaces the target's and one of alpha 0 leaves it.
+bool SelectsByAlpha(const States& states);
+
+// Rows as BlendRows blends them with such a blend and no colour, for sources whose every
+// pixel has alpha 255 or 0: each pixel is the source's where its alpha is 255.
+void SelectRows(std::uint32_t* target, std::ptrdiff_t targetStride, const std::uint32_t* source,
+                std::ptrdiff_t sourceStep, int count, int rows, bool reversed);
+
+// True when blending a source pixel of this alpha gives a result that does not depend on the
+// target's pixel (with blending off, whatever the alpha).
+bool ReplacesTarget(const States& states, std::uint32_t alpha);
+
+// True when blending a source pixel of this alpha leaves the target's pixel as it was.
+bool KeepsTarget(const States& states, std::uint32_t alpha);
+
 // One pixel of the texture stage: colour and alpha operations on the texel and the diffuse.
 std::uint32_t Combine(std::uint32_t texel, std::uint32_t diffuse, const States& states);
 

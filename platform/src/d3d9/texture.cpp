@@ -98,6 +98,7 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, 
         left = rect->left;
         top = rect->top;
     }
+    if (level == 0) blocks_.Forget();
     locked->Pitch = l.width * 4;
     locked->pBits =
         LevelTexels(static_cast<int>(level)) + static_cast<size_t>(top) * l.width + left;
@@ -105,7 +106,10 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, 
 }
 
 HRESULT Texture::UnlockRect(UINT level) {
-    return level < levels_.size() ? D3D_OK : D3DERR_INVALIDCALL;
+    if (level >= levels_.size()) return D3DERR_INVALIDCALL;
+    // What was written under the lock is known only now.
+    if (level == 0) blocks_.Forget();
+    return D3D_OK;
 }
 
 HRESULT Texture::GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) {

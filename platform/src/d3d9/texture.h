@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "com/ref_counted.h"
+#include "d3d9/raster.h"
 #include "memory/zero_pages.h"
 #include "platform/direct3d9.h"
 
@@ -28,8 +29,14 @@ public:
 
     int Width(int level = 0) const { return levels_[level].width; }
     int Height(int level = 0) const { return levels_[level].height; }
-    std::uint32_t* Texels(int level = 0) { return LevelTexels(level); }
+    // For writing: what is known of the first level's texels is forgotten.
+    std::uint32_t* Texels(int level = 0) {
+        if (level == 0) blocks_.Forget();
+        return LevelTexels(level);
+    }
     const std::uint32_t* Texels(int level = 0) const { return LevelTexels(level); }
+    // What drawing has learnt of the first level's texels so far.
+    raster::TexelBlocks* Blocks() const { return &blocks_; }
     int Levels() const { return static_cast<int>(levels_.size()); }
 
     // Fills every level below the first with the 2x2 average of the level above. The levels
@@ -52,6 +59,7 @@ private:
     // Mutable: the lower levels are filled on first access, also through a const texture.
     mutable std::vector<Level> levels_;
     mutable bool mipmapsPending_ = false;
+    mutable raster::TexelBlocks blocks_;
     D3DPOOL pool_ = D3DPOOL_MANAGED;
 };
 
