@@ -50,16 +50,6 @@ void DrawSprite(const Sprite& s) {
     g_Graphics.SetBlendMode(BLEND_ALPHA);
 }
 
-int DifferingPixels(const Frame& fast, const Frame& general) {
-    int differing = 0;
-    for (int y = 0; y < fast.Height(); ++y)
-        for (int x = 0; x < fast.Width(); ++x)
-            if (fast.At(x, y) != general.At(x, y) && ++differing <= 3)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") fast " << std::hex
-                              << fast.At(x, y) << " general " << general.At(x, y);
-    return differing;
-}
-
 class CoveringDrawsTest : public DrawingTest {
 protected:
     void SetUp() override {

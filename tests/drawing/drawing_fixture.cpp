@@ -7,6 +7,16 @@
 
 namespace drawingtest {
 
+int DifferingPixels(const Frame& fast, const Frame& general) {
+    int differing = 0;
+    for (int y = 0; y < fast.Height(); ++y)
+        for (int x = 0; x < fast.Width(); ++x)
+            if (fast.At(x, y) != general.At(x, y) && ++differing <= 3)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") fast " << std::hex
+                              << fast.At(x, y) << " general " << general.At(x, y);
+    return differing;
+}
+
 void DrawingTest::SetUp() {
     previousFolder = std::filesystem::current_path().string();
     ASSERT_EQ(chdir(folder.Path().c_str()), 0);

@@ -32,6 +32,10 @@ private:
     int width_, height_;
 };
 
+// Pixels that differ between two pictures of one size (the fast path's and the general one's);
+// the first three are reported as failures.
+int DifferingPixels(const Frame& fast, const Frame& general);
+
 class DrawingTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -96,16 +96,6 @@ protected:
     }
 };
 
-int DifferingPixels(const Frame& fast, const Frame& general) {
-    int differing = 0;
-    for (int y = 0; y < fast.Height(); ++y)
-        for (int x = 0; x < fast.Width(); ++x)
-            if (fast.At(x, y) != general.At(x, y) && ++differing <= 3)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") fast " << std::hex
-                              << fast.At(x, y) << " general " << general.At(x, y);
-    return differing;
-}
-
 TEST_F(FastPathsTest, GradientsDrawTheSamePictureAsTheGeneralPath) {
     const Corners corners[] = {
         {"vertical", 0xFF3A6EA5, 0xFF3A6EA5, 0xFFF0E0C0, 0xFFF0E0C0},
@@ -135,14 +125,7 @@ TEST_F(FastPathsTest, GradientsDrawTheSamePictureAsTheGeneralPath) {
                                  << "x" << r.height << " blend " << blend << " op " << op);
                     Frame fast = DrawRect(r, c, blend, op, true);
                     Frame general = DrawRect(r, c, blend, op, false);
-                    int differing = 0;
-                    for (int y = 0; y < 240; ++y)
-                        for (int x = 0; x < 320; ++x)
-                            if (fast.At(x, y) != general.At(x, y) && ++differing <= 3)
-                                ADD_FAILURE()
-                                    << "pixel (" << x << ", " << y << ") fast " << std::hex
-                                    << fast.At(x, y) << " general " << general.At(x, y);
-                    ASSERT_EQ(differing, 0);
+                    ASSERT_EQ(DifferingPixels(fast, general), 0);
                 }
 }
 
